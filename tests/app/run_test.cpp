@@ -55,14 +55,6 @@ std::set<std::string> NamesIn(const fs::path& folder) {
     return names;
 }
 
-std::vector<HistoryRecord> HistoryIn(const fs::path& file) {
-    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(file);
-    std::vector<HistoryRecord> records;
-    for (std::size_t at = 0; at + HistoryRecordSize <= bytes.size(); at += HistoryRecordSize)
-        records.push_back(DecodeHistoryRecord(bytes.data() + at));
-    return records;
-}
-
 // One recording session through every subsystem: the 60th tick counts a
 // minute on disk, the end of the Windows session prunes, saves and appends,
 // and the close that follows a cancelled session end appends nothing more.
@@ -121,7 +113,7 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
                                 .Minutes[9];
         testing::AdvanceClock(3600);
         endSessionAnswer = headless::SendWindowMessage(platform::MessageQueryEndSession);
-        historyAfterEndSession = HistoryIn(data / "History.dat").size();
+        historyAfterEndSession = testing::ReadHistoryFile(data / "History.dat").size();
     });
     // Another program cancelled the session end; later a plain close comes.
     headless::QueueStep([] {
@@ -136,7 +128,7 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
     EXPECT_EQ(octoberAfterSixty, 501);
     EXPECT_EQ(endSessionAnswer, 1);
     EXPECT_EQ(historyAfterEndSession, 2u);
-    EXPECT_EQ(HistoryIn(data / "History.dat"),
+    EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
               (std::vector<HistoryRecord>{earlier, {start, start + 60 + 3600}}));
     EXPECT_EQ(testing::ReadFileBytes(data / "Settings.ini").size(), 63u);
     // The default limits: 8 weeks and 4 years, the newest kept.

@@ -103,11 +103,7 @@ std::int32_t FaultScene::OctoberMinutes() const {
 }
 
 std::vector<HistoryRecord> FaultScene::History() const {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(HistoryFile());
-    std::vector<HistoryRecord> records;
-    for (std::size_t at = 0; at + HistoryRecordSize <= bytes.size(); at += HistoryRecordSize)
-        records.push_back(DecodeHistoryRecord(bytes.data() + at));
-    return records;
+    return ReadHistoryFile(HistoryFile());
 }
 
 std::string FaultScene::SettingsText() const {

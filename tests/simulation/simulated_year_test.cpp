@@ -31,14 +31,6 @@ namespace fs = std::filesystem;
 constexpr int Limit = 100;
 constexpr int HistoryKept = Limit + 1; // the trimmed list plus the run's own record
 
-std::vector<HistoryRecord> HistoryIn(const fs::path& file) {
-    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(file);
-    std::vector<HistoryRecord> records;
-    for (std::size_t at = 0; at + HistoryRecordSize <= bytes.size(); at += HistoryRecordSize)
-        records.push_back(DecodeHistoryRecord(bytes.data() + at));
-    return records;
-}
-
 void WriteRecordFile(const fs::path& file, std::span<const std::uint8_t> bytes) {
     testing::WriteFileBytes(file, {bytes.begin(), bytes.end()});
 }
@@ -125,7 +117,7 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
         sessions.push_back({session.start, switchOff});
         const std::size_t kept = std::min<std::size_t>(sessions.size(), HistoryKept);
         ASSERT_EQ(
-            HistoryIn(data / "History.dat"),
+            testing::ReadHistoryFile(data / "History.dat"),
             std::vector<HistoryRecord>(sessions.end() - static_cast<long>(kept), sessions.end()))
             << "after run " << sessions.size();
     }

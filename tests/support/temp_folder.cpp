@@ -48,4 +48,12 @@ void WriteFileText(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
+std::vector<HistoryRecord> ReadHistoryFile(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    std::vector<HistoryRecord> records;
+    for (std::size_t at = 0; at + HistoryRecordSize <= bytes.size(); at += HistoryRecordSize)
+        records.push_back(DecodeHistoryRecord(bytes.data() + at));
+    return records;
+}
+
 } // namespace lumidor::testing

@@ -1,6 +1,8 @@
 // A fresh, empty folder for one test, removed again at the end.
 #pragma once
 
+#include "core/history_record.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,5 +29,7 @@ class TempFolder {
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 void WriteFileText(const std::filesystem::path& path, const std::string& text);
+// The whole records of a history file, oldest first; a trailing piece is left out.
+std::vector<HistoryRecord> ReadHistoryFile(const std::filesystem::path& path);
 
 } // namespace lumidor::testing

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +59,9 @@ HWND WaitForDialogOf(DWORD thread, const wchar_t* title) {
 
 // What the user saw and did, from a second thread.
 struct UserAtTheExport {
+    // Counted by a timer of the program's thread.
+    std::atomic<int> ticks = 0;
+    int ticksWhileBrowserOpen = 0;
     bool browserShown = false;
     bool typed = false;
     std::wstring message;
@@ -68,6 +72,7 @@ void AnswerTheExport(DWORD thread, const fs::path& folder, UserAtTheExport& user
     if (browser == nullptr)
         return;
     user.browserShown = true;
+    const int ticksAtOpen = user.ticks;
     Sleep(300); // let it fill its tree before the path is typed
     // Typed into the edit box, and picked in the tree: this Wine takes only
     // the tree's selection, Windows also the typed path.
@@ -90,6 +95,7 @@ void AnswerTheExport(DWORD thread, const fs::path& folder, UserAtTheExport& user
             break;
         Sleep(100);
     }
+    user.ticksWhileBrowserOpen = user.ticks - ticksAtOpen;
     SendMessageW(GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
 
     // The browser goes, the message box comes, titled "Lumidor".
@@ -157,14 +163,17 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     const fs::path exportFolder = temp / L"Bericht Ä";
     fs::create_directories(exportFolder);
     UserAtTheExport user;
+    const platform::TimerId timer = platform::StartTimer(20, [&user] { ++user.ticks; });
     std::thread answerer(
         [&, thread = GetCurrentThreadId()] { AnswerTheExport(thread, exportFolder, user); });
     ExportHtml(app);
     answerer.join();
+    platform::StopTimer(timer);
     platform::ReleaseToolkit();
 
     EXPECT_TRUE(user.browserShown);
     EXPECT_TRUE(user.typed);
+    EXPECT_GT(user.ticksWhileBrowserOpen, 0) << "the timer runs while the browser is open";
     EXPECT_EQ(user.message, L"Daten wurden exportiert!");
     const fs::path page = exportFolder / L"Lumidor Export.html";
     ASSERT_TRUE(fs::exists(page));
