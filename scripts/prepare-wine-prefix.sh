@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Brings the project's Wine prefix up to date: Wine's own services, the fonts
-# that come with Wine, and window frames that Wine draws itself for Lumidor.exe.
+# Brings a Wine prefix up to date for Lumidor.exe: Wine's own services, the
+# fonts that come with Wine, and who draws the window frames.
 #  - Debian installs Wine's fonts (Tahoma, MS Sans Serif, Marlett for the
 #    caption buttons) to /usr/share/wine/fonts, where this Wine does not look;
 #    the prefix's Fonts folder is read.
-#  - Without a window manager (Xvfb) nobody else draws title bars, and a
-#    screenshot would lack them.
+#  - In a virtual display (Xvfb, the default here) no window manager runs, so
+#    Wine draws the title bars itself, or a screenshot would lack them. With
+#    --window-manager (a real display) that setting is taken out again, so a
+#    prefix once used for the tests does not keep Wine's frames.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX must name the prefix}"
+frames=wine
+case "${1:-}" in
+  "") ;;
+  --window-manager) frames=window-manager ;;
+  *) echo "usage: prepare-wine-prefix.sh [--window-manager]" >&2; exit 2 ;;
+esac
 mkdir -p "$WINEPREFIX"
 wineboot -u >/dev/null 2>&1 </dev/null || true
 
@@ -16,7 +24,15 @@ if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ]; then
   cp -u /usr/share/wine/fonts/* "$fonts/"
 fi
 
+# Reading user.reg spares a Wine start when the setting is already as wanted.
+# Wine writes that file some seconds after a change, so a stale answer only
+# costs one needless (idempotent) reg call.
 key='HKCU\Software\Wine\AppDefaults\Lumidor.exe\X11 Driver'
-if ! grep -qF 'AppDefaults\\Lumidor.exe\\X11 Driver' "$WINEPREFIX/user.reg" 2>/dev/null; then
+undecorated=$(awk -v section='[Software\\\\Wine\\\\AppDefaults\\\\Lumidor.exe\\\\X11 Driver]' '
+  /^\[/ { inside = index($0, section) == 1 }
+  inside && $0 == "\"Decorated\"=\"N\"" { print "yes" }' "$WINEPREFIX/user.reg" 2>/dev/null || true)
+if [ "$frames" = wine ] && [ -z "$undecorated" ]; then
   wine reg add "$key" /v Decorated /d N /f >/dev/null 2>&1 </dev/null || true
+elif [ "$frames" = window-manager ] && [ -n "$undecorated" ]; then
+  wine reg delete "$key" /v Decorated /f >/dev/null 2>&1 </dev/null || true
 fi
