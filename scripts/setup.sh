@@ -6,7 +6,8 @@ packages=(
   make cmake g++ pkg-config
   libpng-dev zlib1g-dev libfreetype-dev fonts-liberation2
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  # The sanitizer and libFuzzer runtimes of whatever clang is Debian's default.
+  clang libclang-rt-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xauth imagemagick x11-utils
   dpkg-dev
