@@ -2,8 +2,8 @@
 # every test. Both install and build whatever is missing first.
 SHELL := /bin/bash
 .DEFAULT_GOAL := run
-.PHONY: setup native sanitize windows libpng-mingw test test-native test-sanitize test-windows \
-        run dist bench fuzz format clean
+.PHONY: setup native sanitize configure-windows windows libpng-mingw \
+        test test-native test-sanitize test-windows run dist bench fuzz format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -19,8 +19,10 @@ sanitize: setup
 libpng-mingw: setup
 	@bash scripts/build-libpng-mingw.sh
 
-windows: libpng-mingw
+configure-windows: libpng-mingw
 	@cmake --preset windows >/dev/null
+
+windows: configure-windows
 	@cmake --build --preset windows
 
 test: setup
@@ -37,10 +39,12 @@ test-sanitize: sanitize
 test-windows: windows
 	@bash scripts/windows-tests.sh
 
-run: windows
+# Only what they use: the program, and lumidor-send for the run without a display.
+run: configure-windows
+	@cmake --build --preset windows --target Lumidor lumidor-send
 	@bash scripts/run-lumidor.sh
 
-dist: windows
+dist: configure-windows
 	@cmake --build --preset windows --target dist
 	@bash scripts/check-reproducible.sh
 
