@@ -38,7 +38,8 @@ void LoadAndTrimHistory(const App& app) {
         return;
     for (const HistoryRecord& record : tail->newest)
         AddHistoryRow(record);
-    if (tail->recordCount <= static_cast<std::uint64_t>(limit))
+    // Records that were never read must not be dropped by a rewrite.
+    if (!tail->readToEnd || tail->recordCount <= static_cast<std::uint64_t>(limit))
         return;
 
     // A list that could not take the rows must not empty the file.

@@ -9,7 +9,8 @@ namespace lumidor {
 // Fills the history list with the newest sessions, as many as the history
 // limit field (control 30) says, and, when the file holds more, replaces it
 // with the sessions the list kept, read back from the list's texts. A missing
-// file gives an empty list and is not created.
+// file gives an empty list and is not created; a file that could not be read
+// to its end shows the rows that were read and stays as it is.
 void LoadAndTrimHistory(const App& app);
 
 // Recording mode: a row for the running session, switch-on only. It exists on

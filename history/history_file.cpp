@@ -17,8 +17,9 @@ std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, st
         return std::nullopt;
 
     // Start at the first record that can survive; without a length, at the start.
+    const std::optional<std::uint64_t> length = platform::FileLength(opened);
     std::uint64_t skippedRecords = 0;
-    if (const std::optional<std::uint64_t> length = platform::FileLength(opened)) {
+    if (length) {
         const std::uint64_t whole = *length / HistoryRecordSize;
         if (whole > keep)
             skippedRecords = whole - keep;
@@ -28,10 +29,13 @@ std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, st
         platform::SeekTo(opened, 0);
     }
 
-    // Reads to the end in large blocks and keeps only the newest bytes.
+    // Reads to the end in large blocks and keeps only the newest bytes. A read
+    // that fails looks like the end, so the position tells the two apart.
+    std::uint64_t position = skippedRecords * HistoryRecordSize;
     std::vector<std::uint8_t> kept;
     std::vector<std::uint8_t> block(BlockSize);
     while (const std::size_t got = platform::ReadBytes(opened, block.data(), block.size())) {
+        position += got;
         kept.insert(kept.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
         const std::size_t whole = kept.size() / HistoryRecordSize;
         if (whole > keep) {
@@ -47,6 +51,7 @@ std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, st
     const std::size_t whole = kept.size() / HistoryRecordSize;
     tail.recordCount = skippedRecords + whole;
     tail.trailingPiece = kept.size() % HistoryRecordSize != 0;
+    tail.readToEnd = length.has_value() && position >= *length;
     tail.newest.reserve(whole);
     for (std::size_t i = 0; i < whole; ++i)
         tail.newest.push_back(DecodeHistoryRecord(kept.data() + i * HistoryRecordSize));

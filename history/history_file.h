@@ -21,6 +21,9 @@ struct HistoryTail {
     // Whole records in the file.
     std::uint64_t recordCount = 0;
     bool trailingPiece = false;
+    // False when a read failed before the end of the file, or its length is
+    // unknown: the counts then cover only what was read.
+    bool readToEnd = false;
 };
 
 // Only the newest records are read and decoded, so a huge file costs no more

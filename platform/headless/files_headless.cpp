@@ -5,6 +5,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -36,6 +37,7 @@ struct FilesState {
     std::map<std::string, Holders> holders;
     std::vector<platform::OpenFile*> heldByOthers;
     long long writeBudget = -1;
+    long long readBudget = -1;
     int openCount = 0;
 };
 
@@ -92,6 +94,18 @@ bool SpendWriteBudget(std::size_t& count) {
     return false;
 }
 
+// How many of count bytes the read fault lets through.
+std::size_t ReadAllowance(std::size_t count) {
+    if (filesState.readBudget < 0)
+        return count;
+    return std::min(count, static_cast<std::size_t>(filesState.readBudget));
+}
+
+void SpendReadBudget(std::size_t count) {
+    if (filesState.readBudget >= 0)
+        filesState.readBudget -= static_cast<long long>(count);
+}
+
 bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(descriptor, bytes, count);
@@ -113,6 +127,7 @@ void ResetFiles() {
     ReleaseHeldFiles();
     filesState.holders.clear();
     filesState.writeBudget = -1;
+    filesState.readBudget = -1;
     filesState.openCount = 0;
 }
 
@@ -134,6 +149,9 @@ void ReleaseHeldFiles() {
 
 void SetWriteBudget(long long bytes) {
     filesState.writeBudget = bytes < 0 ? -1 : bytes;
+}
+void SetReadBudget(long long bytes) {
+    filesState.readBudget = bytes < 0 ? -1 : bytes;
 }
 int FileOpenCount() {
     return filesState.openCount;
@@ -158,16 +176,19 @@ OpenFile* CreateAnew(const std::filesystem::path& path) {
 std::size_t ReadBytes(OpenFile* file, void* buffer, std::size_t count) {
     if (file == nullptr)
         return 0;
+    // Bytes beyond the read budget fail as a read error does: not read, 0 from then on.
+    const std::size_t allowed = ReadAllowance(count);
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::size_t total = 0;
-    while (total < count) {
-        const ssize_t got = ::read(file->descriptor, bytes + total, count - total);
+    while (total < allowed) {
+        const ssize_t got = ::read(file->descriptor, bytes + total, allowed - total);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
         total += static_cast<std::size_t>(got);
     }
+    SpendReadBudget(total);
     return total;
 }
 

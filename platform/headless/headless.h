@@ -53,6 +53,9 @@ void ReleaseHeldFiles();
 // The next writes succeed for this many bytes in all, then fail (a full disk or
 // a removed medium). A negative budget removes the fault.
 void SetWriteBudget(long long bytes);
+// The next reads succeed for this many bytes in all, then fail (a bad sector,
+// a lock held by another process, a share that drops). Negative: no fault.
+void SetReadBudget(long long bytes);
 // Counts the files opened through the seam since the last Reset.
 int FileOpenCount();
 

@@ -221,6 +221,35 @@ TEST_F(History, AFailedRewriteLeavesTheOldFileWhole) {
     EXPECT_EQ(FileBytes(), Encode(Sessions(3, 30)));
 }
 
+// A failed read looks like the end of the file: the rows read are shown, but
+// records never read must not be dropped by a rewrite.
+TEST_F(History, AFileThatCannotBeReadToItsEndIsNeverRewritten) {
+    struct ReadFault {
+        std::string_view name;
+        long long bytesReadable;
+        int rowsShown;
+    };
+    const ReadFault faults[] = {
+        {"fails at once", 0, 0},
+        {"fails part-way", 80, 10},
+    };
+    const std::vector<std::uint8_t> original = Encode(Sessions(0, 100));
+    for (const ReadFault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        testing::WriteFileBytes(historyFile, original);
+        SetLimit(30);
+
+        headless::SetReadBudget(fault.bytesReadable);
+        const bool rewritten = LoadAndTellWhetherRewritten();
+        headless::SetReadBudget(-1);
+
+        EXPECT_EQ(Rows(), RowsOf(Sessions(70, fault.rowsShown)));
+        EXPECT_FALSE(rewritten);
+        EXPECT_EQ(FileBytes(), original);
+        EXPECT_FALSE(fs::exists(temp / "Data" / "History.dat.new"));
+    }
+}
+
 TEST(HistoryWithoutAList, NeverEmptiesTheFile) {
     headless::Reset();
     testing::TempFolder temp;

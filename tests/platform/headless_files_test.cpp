@@ -68,6 +68,21 @@ TEST_F(HeadlessFiles, AWriteBudgetFailsWritesPartWay) {
     EXPECT_EQ(testing::ReadFileBytes(temp / "g.dat"), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
 }
 
+TEST_F(HeadlessFiles, AReadBudgetFailsReadsPartWay) {
+    const fs::path file = temp / "h.dat";
+    testing::WriteFileText(file, "abcdefgh");
+    headless::SetReadBudget(5);
+    OpenFile* reader = OpenForReading(file);
+    std::uint8_t bytes[8] = {};
+    EXPECT_EQ(ReadBytes(reader, bytes, 3), 3u);
+    EXPECT_EQ(ReadBytes(reader, bytes, 3), 2u);
+    EXPECT_EQ(ReadBytes(reader, bytes, 1), 0u) << "a failed read looks like the end";
+    headless::SetReadBudget(-1);
+    EXPECT_EQ(ReadBytes(reader, bytes, 8), 3u);
+    EXPECT_EQ(std::string(bytes, bytes + 3), "fgh");
+    CloseFile(reader);
+}
+
 TEST_F(HeadlessFiles, ListingYieldsEveryEntryLikeFindFirstFile) {
     EXPECT_FALSE(ListFolder(temp / "missing").has_value());
     testing::WriteFileText(temp / "2011-9.dat", "x");

@@ -59,6 +59,7 @@ TEST(Win32History, TailReplaceAndAlignedAppend) {
     ASSERT_TRUE(tail);
     EXPECT_EQ(tail->recordCount, 50u);
     EXPECT_TRUE(tail->trailingPiece);
+    EXPECT_TRUE(tail->readToEnd);
     EXPECT_EQ(tail->newest, std::vector<HistoryRecord>(records.begin() + 20, records.end()));
 
     ASSERT_TRUE(AppendHistoryRecord(file, {77, 88}));
