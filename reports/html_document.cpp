@@ -47,6 +47,39 @@ void AppendLine(std::string& out, std::string_view text) {
     out += LineEnd;
 }
 
+// &, <, > and " as entities, anything beyond ASCII as a decimal reference.
+void AppendHtmlCharacter(std::string& out, char32_t c) {
+    switch (c) {
+    case '&':
+        out += "&amp;";
+        break;
+    case '<':
+        out += "&lt;";
+        break;
+    case '>':
+        out += "&gt;";
+        break;
+    case '"':
+        out += "&quot;";
+        break;
+    default:
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += "&#";
+            out += std::to_string(static_cast<std::uint32_t>(c));
+            out += ';';
+        }
+    }
+}
+
+void AppendPercentEscape(std::string& out, unsigned char byte) {
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    out += '%';
+    out += Digits[byte >> 4];
+    out += Digits[byte & 0x0F];
+}
+
 } // namespace
 
 std::string_view ExportHeadBlock() {
@@ -61,35 +94,36 @@ std::string EscapeHtmlText(std::string_view utf8) {
         // Control characters have no place in an HTML document, not even as references.
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
             c = ReplacementCharacter;
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else {
-                out += "&#";
-                out += std::to_string(static_cast<std::uint32_t>(c));
-                out += ';';
-            }
+        AppendHtmlCharacter(out, c);
+    }
+    return out;
+}
+
+std::string EscapeImageSource(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t start = at;
+        const char32_t c = NextCodePoint(utf8, at);
+        // A malformed byte is read as U+FFFD of one byte; a real U+FFFD takes three.
+        const bool malformed = c == ReplacementCharacter && at - start == 1;
+        const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+        // '%' would start an escape, '#' a fragment, '?' a query; a URL reads '\'
+        // as '/'. Controls and malformed bytes have no other form that still
+        // names the bytes of the file.
+        if (malformed || control || c == '%' || c == '#' || c == '?' || c == '\\') {
+            for (std::size_t i = start; i < at; ++i)
+                AppendPercentEscape(out, static_cast<unsigned char>(utf8[i]));
+            continue;
         }
+        AppendHtmlCharacter(out, c);
     }
     return out;
 }
 
 std::string ExportImageLine(std::string_view periodText) {
     std::string line = "<img src=\"Images/";
-    line += EscapeHtmlText(periodText);
+    line += EscapeImageSource(periodText);
     line += ".png\" border=\"1\">";
     line += LineEnd;
     return line;

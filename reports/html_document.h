@@ -18,6 +18,13 @@ std::string_view ExportHeadBlock();
 // UTF-8 as U+FFFD, anything beyond ASCII as a decimal reference (&#252;).
 std::string EscapeHtmlText(std::string_view utf8);
 
+// A file name as the path of a link in an HTML attribute, so that the link
+// reaches exactly the bytes of that name: %, #, ?, \, the bytes of control
+// characters and of malformed UTF-8 as percent escapes (%25, %C2%85, %FF),
+// then the rest as EscapeHtmlText gives it. A reference like &#937; is read
+// back as its character, which a URL path carries as UTF-8.
+std::string EscapeImageSource(std::string_view utf8);
+
 // <img src="Images/2011-5.png" border="1"> and CR LF.
 std::string ExportImageLine(std::string_view periodText);
 

@@ -52,33 +52,42 @@ TEST(HtmlDocument, ImageLinesAndHistoryRows) {
 }
 
 TEST(HtmlDocument, PeriodTextsStayPlainAsciiWhateverTheName) {
+    // The text as HTML text, and as the path of the image link, which must
+    // name exactly the bytes of the file written.
     struct Case {
         std::string text;
         std::string escaped;
+        std::string source;
     };
     const Case cases[] = {
-        {"2011-5", "2011-5"},
-        {"2011", "2011"},
-        {"notes 'x' #1?", "notes 'x' #1?"},
-        {"a&b<c>\"d\"", "a&amp;b&lt;c&gt;&quot;d&quot;"},
-        {"&amp;", "&amp;amp;"},
-        {"M\xC3\xA4rz \xC3\x9F", "M&#228;rz &#223;"},
-        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "&#8364; &#128512;"},
-        // Malformed UTF-8: every byte that begins no character is one U+FFFD.
+        {"2011-5", "2011-5", "2011-5"},
+        {"2011", "2011", "2011"},
+        {"notes 'x' #1?", "notes 'x' #1?", "notes 'x' %231%3F"},
+        {"100%25", "100%25", "100%2525"},
+        {"a\\b/c", "a\\b/c", "a%5Cb/c"},
+        {"a&b<c>\"d\"", "a&amp;b&lt;c&gt;&quot;d&quot;", "a&amp;b&lt;c&gt;&quot;d&quot;"},
+        {"&amp;", "&amp;amp;", "&amp;amp;"},
+        {"M\xC3\xA4rz \xC3\x9F", "M&#228;rz &#223;", "M&#228;rz &#223;"},
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "&#8364; &#128512;", "&#8364; &#128512;"},
+        {"\xEF\xBF\xBD", "&#65533;", "&#65533;"},
+        // Malformed UTF-8: every byte that begins no character is one U+FFFD,
+        // or its own escape in a link.
         {"a\xFF"
          "b",
-         "a&#65533;b"},
-        {"\xC3", "&#65533;"},
-        {"\xC0\xAF", "&#65533;&#65533;"},
-        {"\xED\xA0\x80", "&#65533;&#65533;&#65533;"},
-        {"\xF4\x90\x80\x80", "&#65533;&#65533;&#65533;&#65533;"},
+         "a&#65533;b", "a%FFb"},
+        {"\xC3", "&#65533;", "%C3"},
+        {"\xC0\xAF", "&#65533;&#65533;", "%C0%AF"},
+        {"\xED\xA0\x80", "&#65533;&#65533;&#65533;", "%ED%A0%80"},
+        {"\xF4\x90\x80\x80", "&#65533;&#65533;&#65533;&#65533;", "%F4%90%80%80"},
         // Controls are no characters of a document, not even as references.
-        {std::string("a\0b\t\x7F", 5) + "\xC2\x85", "a&#65533;b&#65533;&#65533;&#65533;"},
+        {std::string("a\0b\t\x7F", 5) + "\xC2\x85", "a&#65533;b&#65533;&#65533;&#65533;",
+         "a%00b%09%7F%C2%85"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EscapeHtmlText(c.text), c.escaped) << c.text;
+        EXPECT_EQ(EscapeImageSource(c.text), c.source) << c.text;
         const std::string line = ExportImageLine(c.text);
-        EXPECT_EQ(line, "<img src=\"Images/" + c.escaped + ".png\" border=\"1\">\r\n");
+        EXPECT_EQ(line, "<img src=\"Images/" + c.source + ".png\" border=\"1\">\r\n");
         for (char byte : line)
             EXPECT_TRUE(byte >= 0x20 || byte == '\r' || byte == '\n') << c.text;
     }

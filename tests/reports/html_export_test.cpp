@@ -298,25 +298,29 @@ TEST_F(HtmlExport, ExportingAgainReplacesDocumentAndCharts) {
 }
 
 TEST_F(HtmlExport, AnyFileNameGivesAValidDocumentAndItsOwnImage) {
-    for (const char* name : {"<b>&\"x\"", "M\xC3\xA4rz", "bad\xFF", "abc"})
+    for (const char* name : {"<b>&\"x\"", "M\xC3\xA4rz", "bad\xFF", "abc", "a#1?", "100%"})
         testing::WriteFileText(Weeks() / (std::string(name) + ".dat"), "");
     fs::create_directory(Weeks() / "abc");
     FillExportLists();
-    ASSERT_EQ(Items(control::WeekExportList),
-              (std::vector<std::string>{"", "<b>&\"x\"", "M\xC3\xA4rz", "abc", "bad\xFF"}));
-    for (int item = 0; item < 5; ++item)
+    const std::vector<std::string> texts = {"",     "100%", "<b>&\"x\"", "M\xC3\xA4rz",
+                                            "a#1?", "abc",  "bad\xFF"};
+    ASSERT_EQ(Items(control::WeekExportList), texts);
+    for (int item = 0; item < static_cast<int>(texts.size()); ++item)
         headless::SetItemChecked(control::WeekExportList, item, true);
     Export();
 
+    // Each link leads to the file written under the period's own name.
     EXPECT_EQ(Document(),
               std::string(ExportHeadBlock()) + WeeksTitle +
                   "<img src=\"Images/.png\" border=\"1\">\r\n"
+                  "<img src=\"Images/100%25.png\" border=\"1\">\r\n"
                   "<img src=\"Images/&lt;b&gt;&amp;&quot;x&quot;.png\" border=\"1\">\r\n"
                   "<img src=\"Images/M&#228;rz.png\" border=\"1\">\r\n"
+                  "<img src=\"Images/a%231%3F.png\" border=\"1\">\r\n"
                   "<img src=\"Images/abc.png\" border=\"1\">\r\n"
-                  "<img src=\"Images/bad&#65533;.png\" border=\"1\">\r\n\r\n" +
+                  "<img src=\"Images/bad%FF.png\" border=\"1\">\r\n\r\n" +
                   End);
-    for (const char* name : {"", "<b>&\"x\"", "M\xC3\xA4rz", "abc", "bad\xFF"})
+    for (const std::string& name : texts)
         EXPECT_TRUE(fs::exists(Png(name))) << name;
     for (char byte : Document())
         EXPECT_TRUE(static_cast<unsigned char>(byte) < 0x80) << "ASCII only";
