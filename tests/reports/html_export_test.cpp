@@ -4,6 +4,7 @@
 #include "reports/html_document.h"
 #include "reports/html_export.h"
 #include "reports/period_list.h"
+#include "reports/png_batch.h"
 #include "reports/usage_chart.h"
 #include "tests/reports/png_test_support.h"
 #include "tests/reports/reports_fixture.h"
@@ -198,6 +199,52 @@ TEST_F(HtmlExport, AWeekAndAYearOfTheSameYearGiveTwoFiles) {
     EXPECT_EQ(PixelAt(*year, 38, 100), Green);
     EXPECT_EQ(PixelAt(*year, 45, 100), Green);
     EXPECT_EQ(PixelAt(*year, 64, 100), White);
+}
+
+// The charts are encoded on worker threads but written in list order: the
+// year written after the week of the same name replaces it.
+TEST_F(HtmlExport, AWeekAndAYearOfTheSameNameShareTheFileAndTheYearWins) {
+    WriteWeek("2011", {1440, 1440});
+    WriteYear("2011", {0, 0, 44640, 44640});
+    FillExportLists();
+    Tick(control::WeekExportList, "2011");
+    Tick(control::YearExportList, "2011");
+    Export();
+
+    EXPECT_EQ(Document(), std::string(ExportHeadBlock()) + WeeksTitle +
+                              "<img src=\"Images/2011.png\" border=\"1\">\r\n\r\n" + YearsTitle +
+                              "<img src=\"Images/2011.png\" border=\"1\">\r\n\r\n" + End);
+    const auto png = testing::CheckedPngPixels(testing::ReadFileBytes(Png("2011")));
+    ASSERT_TRUE(png.has_value());
+    DrawExportChart(app, WeekView, "2011");
+    const Image week = app.ExportImage;
+    DrawExportChart(app, YearView, "2011");
+    ASSERT_NE(week.pixels, app.ExportImage.pixels);
+    EXPECT_EQ(png->pixels, app.ExportImage.pixels);
+}
+
+TEST_F(HtmlExport, MoreChartsThanEncodersEachGetTheirOwnFile) {
+    const int weeks = static_cast<int>(StartPngBatch().encoders) * 3 + 1;
+    std::vector<std::string> names;
+    for (int week = 1; week <= weeks; ++week) {
+        names.push_back("2011-" + std::to_string(week));
+        // A bar of its own height on a day of its own.
+        std::array<std::int32_t, 7> minutes{};
+        minutes[static_cast<std::size_t>(week % 7)] = 60 * week;
+        WriteWeek(names.back(), minutes);
+    }
+    FillExportLists();
+    for (const std::string& name : names)
+        Tick(control::WeekExportList, name);
+    Export();
+
+    ExpectOnlyMessage("Daten wurden exportiert!", platform::MessageIcon::Information);
+    for (const std::string& name : names) {
+        const auto png = testing::CheckedPngPixels(testing::ReadFileBytes(Png(name)));
+        ASSERT_TRUE(png.has_value()) << name;
+        DrawExportChart(app, WeekView, name);
+        EXPECT_EQ(png->pixels, app.ExportImage.pixels) << name;
+    }
 }
 
 TEST_F(HtmlExport, NothingToExportWarnsAndWritesNoDocument) {
