@@ -14,11 +14,16 @@ namespace {
 
 void AppendToBuffer(png_structp png, png_bytep data, png_size_t length) {
     auto* buffer = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool outOfMemory = false;
     try {
         buffer->insert(buffer->end(), data, data + length);
     } catch (const std::bad_alloc&) {
-        png_error(png, "out of memory");
+        outOfMemory = true;
     }
+    // png_error leaves by a long jump, which must not skip the end of a catch
+    // handler: the exception would stay held as caught.
+    if (outOfMemory)
+        png_error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}
