@@ -132,8 +132,11 @@ void ExportHundredWeeksHundredYearsTenThousandSessions(benchmark::State& state) 
     if (headless::ShownMessages().back().text != ExportDoneMessage)
         state.SkipWithError("the export failed");
 }
+// The charts are encoded on worker threads: the CPU time of this thread alone
+// would leave most of the work out.
 BENCHMARK(ExportHundredWeeksHundredYearsTenThousandSessions)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(3);
 
 } // namespace
