@@ -1,5 +1,6 @@
 // Files and folders. Every open allows other processes to read the file at the
 // same time and none to write it, so a reader and a writer exclude each other.
+// The sibling that ReplaceFileAtomically writes is its own and shared with none.
 #pragma once
 
 #include <cstddef>
@@ -35,12 +36,14 @@ std::optional<std::uint64_t> FileLength(OpenFile* file);
 bool CloseFile(OpenFile* file);
 
 // The name ReplaceFileAtomically gives the sibling: the target's name and this.
-// One left behind by a crash holds nothing that the target lacks.
+// One left behind by a crash is a replacement that never took place; the
+// target is the file that counts.
 inline constexpr std::string_view ReplacementSuffix = ".new";
 
 // Writes the bytes to a sibling file, makes them durable, then renames the
 // sibling over the target in one step: a reader or a crash sees either the old
-// file whole or the new one whole.
+// file whole or the new one whole. The rename fails while another process has
+// the target open, as a write open would.
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 struct FolderEntry {

@@ -1,37 +1,17 @@
 #include "recording/minute_accumulator.h"
 
 #include "recording/uptime.h"
-
-#include <limits>
+#include "recording/waiting_minutes.h"
 
 namespace lumidor {
-namespace {
-
-// Nothing bounds a stored counter; a damaged file holding the largest value
-// stays there rather than overflowing.
-void AddMinute(std::int32_t& counter) {
-    if (counter < std::numeric_limits<std::int32_t>::max())
-        ++counter;
-}
-
-} // namespace
 
 void CountMinute(Recorder& recorder, DateValue now) {
     if (now < 0)
         return;
-    const WeekOfYear today = WeekOfDate(now);
-    const auto year = static_cast<std::int16_t>(today.year);
-    const auto week = static_cast<std::int8_t>(today.week);
-
-    WeekRecord& weekRecord = recorder.CurrentWeekRecord;
-    if (weekRecord.Year != year || weekRecord.Week != week)
-        weekRecord = WeekRecord{week, year, {}};
-    AddMinute(weekRecord.Minutes[WeekdayCounter(WeekdayOfDate(now))]);
-
-    YearRecord& yearRecord = recorder.CurrentYearRecord;
-    if (yearRecord.Year != year)
-        yearRecord = YearRecord{year, {}};
-    AddMinute(yearRecord.Minutes[MonthOfDate(now) - 1]);
+    CountInto(recorder.CurrentWeekRecord, recorder.waitingWeekMinutes, EmptyWeekRecord(now),
+              WeekdayCounter(WeekdayOfDate(now)));
+    CountInto(recorder.CurrentYearRecord, recorder.waitingYearMinutes, EmptyYearRecord(now),
+              MonthOfDate(now) - 1);
 }
 
 void OnTimerTick(const App& app, Recorder& recorder) {

@@ -20,7 +20,8 @@ void OnTimerTick(const App& app, Recorder& recorder);
 
 // Adds one minute of the moment to the records. A record of another week or
 // year is first replaced by a fresh one with zero counters, and the minute is
-// counted in the fresh record. An invalid moment counts nothing.
+// counted in the fresh record. The minute also waits until a write stores it.
+// An invalid moment counts nothing.
 void CountMinute(Recorder& recorder, DateValue now);
 
 } // namespace lumidor

@@ -1,5 +1,7 @@
 #include "recording/usage_files.h"
 
+#include "recording/waiting_minutes.h"
+
 #include "core/bytes.h"
 #include "core/data_folder.h"
 #include "platform/files.h"
@@ -39,21 +41,6 @@ std::optional<std::string_view> StemOfUsageFile(std::string_view name) {
 
 bool IsRecordedYear(int year) {
     return year >= FirstRecordedYear && year <= LastRecordedYear;
-}
-
-// The bytes the file has replace the first bytes of the record; the rest keep
-// what they held. False when the file cannot be opened.
-bool LoadRecordBytes(const std::filesystem::path& path, std::span<std::uint8_t> record) {
-    platform::OpenFile* file = platform::OpenForReading(path);
-    if (file == nullptr)
-        return false;
-    // Read aside first: the seam does not promise to leave unread bytes alone.
-    std::array<std::uint8_t, YearRecordSize> read{};
-    const std::size_t wanted = std::min(record.size(), read.size());
-    const std::size_t count = platform::ReadBytes(file, read.data(), wanted);
-    platform::CloseFile(file);
-    std::copy_n(read.begin(), std::min(count, wanted), record.begin());
-    return true;
 }
 
 // A longer file keeps what lies beyond its record. Tails beyond this are
@@ -108,66 +95,130 @@ bool StoreRecordBytes(const std::filesystem::path& path, std::span<const std::ui
     return platform::ReplaceFileAtomically(path, bytes);
 }
 
-bool ReadWeekFile(const std::filesystem::path& path, WeekRecord& record) {
-    WeekRecordBytes bytes = EncodeWeekRecord(record);
-    if (!LoadRecordBytes(path, bytes))
-        return false;
-    record = DecodeWeekRecord(bytes);
-    return true;
+WeekRecordBytes Encode(const WeekRecord& record) {
+    return EncodeWeekRecord(record);
+}
+YearRecordBytes Encode(const YearRecord& record) {
+    return EncodeYearRecord(record);
+}
+WeekRecord Decode(const WeekRecordBytes& bytes) {
+    return DecodeWeekRecord(bytes);
+}
+YearRecord Decode(const YearRecordBytes& bytes) {
+    return DecodeYearRecord(bytes);
 }
 
-bool ReadYearFile(const std::filesystem::path& path, YearRecord& record) {
-    YearRecordBytes bytes = EncodeYearRecord(record);
-    if (!LoadRecordBytes(path, bytes))
-        return false;
-    record = DecodeYearRecord(bytes);
-    return true;
-}
-
-// A record stored into the file its own Week and Year name, whatever the
-// current date is. False for a record that names no usage file.
-bool StoreOwnWeekFile(const std::filesystem::path& dataFolder, const WeekRecord& record) {
+// The file a record's own Week and Year name, whatever the current date is;
+// empty for a record that names no usage file.
+std::filesystem::path OwnFilePath(const std::filesystem::path& dataFolder,
+                                  const WeekRecord& record) {
     if (!IsRecordedYear(record.Year) || record.Week < 1 || record.Week > LastWeek)
-        return false;
-    return StoreRecordBytes(WeeksFolder(dataFolder) / WeekFileName(record.Year, record.Week),
-                            EncodeWeekRecord(record));
+        return {};
+    return WeeksFolder(dataFolder) / WeekFileName(record.Year, record.Week);
 }
 
-bool StoreOwnYearFile(const std::filesystem::path& dataFolder, const YearRecord& record) {
+std::filesystem::path OwnFilePath(const std::filesystem::path& dataFolder,
+                                  const YearRecord& record) {
     if (!IsRecordedYear(record.Year))
-        return false;
-    return StoreRecordBytes(MonthsFolder(dataFolder) / YearFileName(record.Year),
-                            EncodeYearRecord(record));
+        return {};
+    return MonthsFolder(dataFolder) / YearFileName(record.Year);
 }
 
-// A record whose last write failed holds minutes its file lacks. If it belongs
-// to the file about to be read, it is kept instead of that older file. If it
-// belongs to an earlier week or year (the week changed while its file could
-// not be written), it gets one more chance to reach its own file before the
-// current file replaces it.
-bool KeepsUnsavedWeek(const std::filesystem::path& dataFolder, WeekOfYear current,
-                      Recorder& recorder) {
-    if (!recorder.weekUnsaved)
-        return false;
-    const WeekRecord& record = recorder.CurrentWeekRecord;
-    if (WeekOfYear{record.Year, record.Week} == current)
-        return true;
-    StoreOwnWeekFile(dataFolder, record);
-    recorder.weekUnsaved = false;
-    return false;
+// The bytes the file has replace the first bytes of the record; the rest keep
+// what they held.
+template <class Record>
+FileRead LoadRecord(const std::filesystem::path& path, Record& record) {
+    platform::OpenFile* file = platform::OpenForReading(path);
+    if (file == nullptr)
+        return platform::QueryPath(path).exists ? FileRead::Unreadable : FileRead::Missing;
+    auto bytes = Encode(record);
+    // Read aside first: the seam does not promise to leave unread bytes alone.
+    decltype(bytes) read{};
+    const std::optional<std::uint64_t> length = platform::FileLength(file);
+    const std::size_t count = platform::ReadBytes(file, read.data(), read.size());
+    platform::CloseFile(file);
+    // A read that stops short of the file's end failed; what it gave is not
+    // what the file holds.
+    if (!length || count < std::min<std::uint64_t>(*length, read.size()))
+        return FileRead::Unreadable;
+    if (count == 0)
+        return FileRead::Empty;
+    std::copy_n(read.begin(), count, bytes.begin());
+    record = Decode(bytes);
+    return FileRead::Read;
 }
 
-bool KeepsUnsavedYear(const std::filesystem::path& dataFolder, int currentYear,
-                      Recorder& recorder) {
-    if (!recorder.yearUnsaved)
-        return false;
-    const YearRecord& record = recorder.CurrentYearRecord;
-    if (record.Year == currentYear)
-        return true;
-    StoreOwnYearFile(dataFolder, record);
-    recorder.yearUnsaved = false;
-    return false;
+// Reads the current file into the record in memory. The file lacks the
+// minutes still waiting for it, so a record taken from it gets them back.
+template <class Record>
+FileRead ReadCurrentFile(const std::filesystem::path& path, const Record& file, Record& current,
+                         const std::vector<Record>& waiting) {
+    const FileRead found = LoadRecord(path, current);
+    if (found == FileRead::Read && SameFile(current, file)) {
+        if (const Record* minutes = WaitingFor(waiting, file))
+            AddMinutes(current, *minutes);
+    }
+    return found;
 }
+
+template <class Record>
+bool WriteCurrentFile(const std::filesystem::path& path, const Record& file, const Record& current,
+                      std::vector<Record>& waiting, FileRead found) {
+    if (found == FileRead::Unreadable)
+        return false;
+    if (!StoreRecordBytes(path, Encode(current)))
+        return false;
+    ForgetWaiting(waiting, file);
+    return true;
+}
+
+// Adds minutes waiting for a file onto what the file holds now: onto its
+// record, or onto an empty one where it holds another week's or year's. A file
+// that is gone (or empty) is written anew from the record in memory when that
+// record is of the same file, since it includes them. False while the file
+// cannot be read or written.
+template <class Record>
+bool StoreWaiting(const std::filesystem::path& dataFolder, const Record& minutes,
+                  const Record& current) {
+    const std::filesystem::path path = OwnFilePath(dataFolder, minutes);
+    if (path.empty())
+        return true; // a file no date can name; no minute is ever counted for it
+    Record record = EmptyRecordOf(minutes);
+    switch (LoadRecord(path, record)) {
+    case FileRead::Unreadable:
+        return false;
+    case FileRead::Read:
+        if (!SameFile(record, minutes))
+            record = EmptyRecordOf(minutes);
+        AddMinutes(record, minutes);
+        break;
+    case FileRead::Missing:
+    case FileRead::Empty:
+        if (SameFile(current, minutes))
+            record = current;
+        else
+            AddMinutes(record, minutes);
+        break;
+    }
+    return StoreRecordBytes(path, Encode(record));
+}
+
+// Tries to store the waiting entries that `due` picks; an entry stays until it
+// is stored.
+template <class Record, class Due>
+void StoreWaitingEntries(const std::filesystem::path& dataFolder, std::vector<Record>& waiting,
+                         const Record& current, Due due) {
+    std::erase_if(waiting, [&](const Record& minutes) {
+        return due(minutes) && StoreWaiting(dataFolder, minutes, current);
+    });
+}
+
+template <class Record>
+auto OfOtherFiles(const Record& file) {
+    return [&file](const Record& minutes) { return !SameFile(minutes, file); };
+}
+
+constexpr auto Every = [](const auto&) { return true; };
 
 } // namespace
 
@@ -255,30 +306,47 @@ std::filesystem::path YearFilePath(const std::filesystem::path& dataFolder, Date
     return MonthsFolder(dataFolder) / YearFileName(YearOfDate(moment));
 }
 
+WeekRecord EmptyWeekRecord(DateValue moment) {
+    const WeekOfYear week = WeekOfDate(moment);
+    return WeekRecord{
+        static_cast<std::int8_t>(week.week), static_cast<std::int16_t>(week.year), {}};
+}
+
+YearRecord EmptyYearRecord(DateValue moment) {
+    return YearRecord{static_cast<std::int16_t>(YearOfDate(moment)), {}};
+}
+
 bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
                       Recorder& recorder) {
     if (moment < 0)
         return false;
-    bool complete = true;
-    // The week file is read and closed before the year file is opened.
-    if (!KeepsUnsavedWeek(dataFolder, WeekOfDate(moment), recorder))
-        complete = ReadWeekFile(WeekFilePath(dataFolder, moment), recorder.CurrentWeekRecord);
-    if (!KeepsUnsavedYear(dataFolder, YearOfDate(moment), recorder))
-        complete =
-            ReadYearFile(YearFilePath(dataFolder, moment), recorder.CurrentYearRecord) && complete;
-    return complete;
+    const WeekRecord week = EmptyWeekRecord(moment);
+    const YearRecord year = EmptyYearRecord(moment);
+    // The week files are read and closed before a year file is opened.
+    StoreWaitingEntries(dataFolder, recorder.waitingWeekMinutes, recorder.CurrentWeekRecord,
+                        OfOtherFiles(week));
+    recorder.weekRead = ReadCurrentFile(WeekFilePath(dataFolder, moment), week,
+                                        recorder.CurrentWeekRecord, recorder.waitingWeekMinutes);
+    StoreWaitingEntries(dataFolder, recorder.waitingYearMinutes, recorder.CurrentYearRecord,
+                        OfOtherFiles(year));
+    recorder.yearRead = ReadCurrentFile(YearFilePath(dataFolder, moment), year,
+                                        recorder.CurrentYearRecord, recorder.waitingYearMinutes);
+    const auto opened = [](FileRead found) {
+        return found == FileRead::Read || found == FileRead::Empty;
+    };
+    return opened(recorder.weekRead) && opened(recorder.yearRead);
 }
 
 bool WriteUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
                        Recorder& recorder) {
     if (moment < 0)
         return false;
-    const bool weekStored = StoreRecordBytes(WeekFilePath(dataFolder, moment),
-                                             EncodeWeekRecord(recorder.CurrentWeekRecord));
-    recorder.weekUnsaved = !weekStored;
-    const bool yearStored = StoreRecordBytes(YearFilePath(dataFolder, moment),
-                                             EncodeYearRecord(recorder.CurrentYearRecord));
-    recorder.yearUnsaved = !yearStored;
+    const bool weekStored = WriteCurrentFile(WeekFilePath(dataFolder, moment),
+                                             EmptyWeekRecord(moment), recorder.CurrentWeekRecord,
+                                             recorder.waitingWeekMinutes, recorder.weekRead);
+    const bool yearStored = WriteCurrentFile(YearFilePath(dataFolder, moment),
+                                             EmptyYearRecord(moment), recorder.CurrentYearRecord,
+                                             recorder.waitingYearMinutes, recorder.yearRead);
     return weekStored && yearStored;
 }
 
@@ -290,11 +358,9 @@ bool IsLeftoverReplacement(std::string_view name) {
 }
 
 bool StoreUnsavedRecords(const std::filesystem::path& dataFolder, Recorder& recorder) {
-    if (recorder.weekUnsaved)
-        recorder.weekUnsaved = !StoreOwnWeekFile(dataFolder, recorder.CurrentWeekRecord);
-    if (recorder.yearUnsaved)
-        recorder.yearUnsaved = !StoreOwnYearFile(dataFolder, recorder.CurrentYearRecord);
-    return !recorder.weekUnsaved && !recorder.yearUnsaved;
+    StoreWaitingEntries(dataFolder, recorder.waitingWeekMinutes, recorder.CurrentWeekRecord, Every);
+    StoreWaitingEntries(dataFolder, recorder.waitingYearMinutes, recorder.CurrentYearRecord, Every);
+    return recorder.waitingWeekMinutes.empty() && recorder.waitingYearMinutes.empty();
 }
 
 } // namespace lumidor

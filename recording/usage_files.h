@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumidor {
 
@@ -37,16 +38,29 @@ struct YearRecord {
     friend bool operator==(const YearRecord&, const YearRecord&) = default;
 };
 
+// What the read of the current week's or year's file found at a minute.
+enum class FileRead : std::uint8_t {
+    Missing,    // no such file (or no such folder): the record in memory stands
+    Empty,      // a file of 0 bytes: the record in memory stands
+    Read,       // its bytes replaced the record's
+    Unreadable, // it exists but could not be read, so it must not be written over unseen
+};
+
 // The recording state of a run: the in-memory copies of the current week's and
-// year's records, and the tick counter of the minute accumulator.
+// year's records, the tick counter of the minute accumulator, and the minutes
+// counted that have not reached their files yet.
 struct Recorder {
     WeekRecord CurrentWeekRecord{};
     YearRecord CurrentYearRecord{};
     std::int8_t TickCounter = 0;
-    // Set while a record holds minutes that its last write could not store; the
-    // older file must then not overwrite them on the next read.
-    bool weekUnsaved = false;
-    bool yearUnsaved = false;
+    // One entry per file, named by its Week and Year, holding only the minutes
+    // that file lacks. The current records always include the entry of their
+    // own file.
+    std::vector<WeekRecord> waitingWeekMinutes;
+    std::vector<YearRecord> waitingYearMinutes;
+    // What this minute's read found, for the write that follows it.
+    FileRead weekRead = FileRead::Missing;
+    FileRead yearRead = FileRead::Missing;
 };
 
 using WeekRecordBytes = std::array<std::uint8_t, WeekRecordSize>;
@@ -83,6 +97,10 @@ std::optional<int> ParseYearFileName(std::string_view name);
 // crash left behind between writing and renaming it.
 bool IsLeftoverReplacement(std::string_view name);
 
+// The records of the moment's week file and year file, with zero counters.
+WeekRecord EmptyWeekRecord(DateValue moment);
+YearRecord EmptyYearRecord(DateValue moment);
+
 // DataFolder + "Weeks" + "2011-42.dat" and DataFolder + "Months" + "2011.dat"
 // for the moment's calendar year and week.
 std::filesystem::path WeekFilePath(const std::filesystem::path& dataFolder, DateValue moment);
@@ -90,24 +108,27 @@ std::filesystem::path YearFilePath(const std::filesystem::path& dataFolder, Date
 
 // Loads the files of the moment's week and year into the recorder's records:
 // the bytes a file has replace the record's bytes one for one (a short file
-// leaves the rest as it was); a file that cannot be opened leaves its record
-// unchanged. A record still holding unsaved minutes of that same file is kept
-// instead. True when both files were read (or their newer records kept).
+// leaves the rest as it was), and the minutes still waiting for that file are
+// added back; a file that cannot be opened leaves its record unchanged. First,
+// minutes waiting for other files (an earlier week whose file was held when
+// the week changed) get another chance to reach them. True when both files
+// were opened.
 bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
                       Recorder& recorder);
 
 // Stores the two records into the files of the moment's week and year at
 // offset 0: a new file is exactly one record long, a longer one keeps its tail.
 // Each file is replaced in one step (a sibling renamed over it), so a failed
-// or interrupted write leaves the old record whole. No folder is created.
-// True when both records reached their files.
+// or interrupted write leaves the old record whole. No folder is created. A
+// file that exists but could not be read at this minute is not written: it may
+// hold minutes the record lacks. What is stored no longer waits. True when
+// both records reached their files.
 bool WriteUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
                        Recorder& recorder);
 
-// Stores each record still holding minutes that its last write could not
-// store into the file its own Week and Year name. For the end of a run, when
-// no further minute will give them another chance. True when nothing is left
-// unsaved.
+// Stores every minute still waiting into the file it belongs to, added onto
+// what the file holds now. For the end of a run, when no further minute will
+// give them another chance. True when nothing is left waiting.
 bool StoreUnsavedRecords(const std::filesystem::path& dataFolder, Recorder& recorder);
 
 } // namespace lumidor

@@ -28,6 +28,9 @@ enum class FolderFault {
 struct FolderFaultCase {
     const char* name;
     FolderFault fault;
+    // From the start of the run, before the records in memory have seen the
+    // files, or from its second minute.
+    bool fromStart;
     // Back before the last minute of the run, or only after the run.
     bool backDuringRun;
     // Minutes on disk after the run, of the four the run counts.
@@ -38,12 +41,15 @@ struct FolderFaultCase {
 };
 
 const FolderFaultCase FolderFaults[] = {
-    {"data folder away for two minutes", FolderFault::DataRemoved, true, 4, 4, true, true},
-    {"data folder away to the end", FolderFault::DataRemoved, false, 1, 1, false, false},
-    {"weeks folder away for two minutes", FolderFault::WeeksRemoved, true, 4, 4, true, true},
-    {"weeks folder away to the end", FolderFault::WeeksRemoved, false, 1, 4, true, true},
-    {"writes refused for two minutes", FolderFault::WritesRefused, true, 4, 4, true, true},
-    {"writes refused to the end", FolderFault::WritesRefused, false, 1, 1, false, false},
+    {"data folder away for two minutes", FolderFault::DataRemoved, false, true, 4, 4, true, true},
+    {"data folder away to the end", FolderFault::DataRemoved, false, false, 1, 1, false, false},
+    {"weeks folder away for two minutes", FolderFault::WeeksRemoved, false, true, 4, 4, true, true},
+    {"weeks folder away to the end", FolderFault::WeeksRemoved, false, false, 1, 4, true, true},
+    {"writes refused for two minutes", FolderFault::WritesRefused, false, true, 4, 4, true, true},
+    {"writes refused to the end", FolderFault::WritesRefused, false, false, 1, 1, false, false},
+    {"data folder away from the start", FolderFault::DataRemoved, true, true, 4, 4, true, true},
+    {"weeks folder away from the start", FolderFault::WeeksRemoved, true, true, 4, 4, true, true},
+    {"writes refused from the start", FolderFault::WritesRefused, true, true, 4, 4, true, true},
 };
 
 TEST(DataFolderFaults, MinutesWaitWhileTheFolderIsAwayAndEarlierFilesStayWhole) {
@@ -70,8 +76,11 @@ TEST(DataFolderFaults, MinutesWaitWhileTheFolderIsAwayAndEarlierFilesStayWhole) 
         bool madeAnew = false;
         DateValue switchOff = InvalidDate;
         const DateValue switchOn = scene.RunRecording([&] {
+            if (faultCase.fromStart)
+                strike();
             Ticks(60);
-            strike();
+            if (!faultCase.fromStart)
+                strike();
             Ticks(120);
             if (faultCase.backDuringRun)
                 heal();

@@ -14,7 +14,9 @@
 namespace lumidor::testing {
 namespace {
 
-enum class HeldWhile { Minute, Shutdown };
+// Through the first minute of the run, when the records in memory have not
+// seen the files yet; through a later minute; through the shutdown.
+enum class HeldWhile { FirstMinute, Minute, Shutdown };
 enum class HeldFileKind { Week, Year, History, Settings };
 
 struct HeldFileCase {
@@ -30,6 +32,12 @@ struct HeldFileCase {
 };
 
 const HeldFileCase HeldFiles[] = {
+    {"week file written by another process from the start", HeldFileKind::Week, true,
+     HeldWhile::FirstMinute, true, true},
+    {"year file written by another process from the start", HeldFileKind::Year, true,
+     HeldWhile::FirstMinute, true, true},
+    {"year file read by another process from the start", HeldFileKind::Year, false,
+     HeldWhile::FirstMinute, true, true},
     {"week file written by another process", HeldFileKind::Week, true, HeldWhile::Minute, true,
      true},
     {"week file read by another process", HeldFileKind::Week, false, HeldWhile::Minute, true, true},
@@ -60,8 +68,8 @@ std::filesystem::path PathOf(const FaultScene& scene, HeldFileKind file) {
     return {};
 }
 
-// Three minutes: the file is held through the second (or from the third to
-// the end of the run), then the window is closed.
+// Three minutes: the file is held through the first or the second (or from
+// the third to the end of the run), then the window is closed.
 TEST(HeldFiles, WhatCannotBeWrittenWaitsAndNothingOnDiskIsLost) {
     for (const HeldFileCase& held : HeldFiles) {
         SCOPED_TRACE(held.name);
@@ -70,7 +78,12 @@ TEST(HeldFiles, WhatCannotBeWrittenWaitsAndNothingOnDiskIsLost) {
         const std::filesystem::path file = PathOf(scene, held.file);
         DateValue switchOff = InvalidDate;
         const DateValue switchOn = scene.RunRecording([&] {
+            if (held.held == HeldWhile::FirstMinute) {
+                EXPECT_TRUE(headless::HoldFile(file, held.heldForWriting));
+            }
             Ticks(60);
+            if (held.held == HeldWhile::FirstMinute)
+                headless::ReleaseHeldFiles();
             if (held.held == HeldWhile::Minute) {
                 EXPECT_TRUE(headless::HoldFile(file, held.heldForWriting));
             }

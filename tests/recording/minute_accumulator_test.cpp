@@ -105,7 +105,9 @@ TEST(CountMinute, CountsTodayAndStartsFreshRecordsWithThatMinute) {
          WeekWith(42, 2011), YearWith(2011)},
     };
     for (const CountCase& c : cases) {
-        Recorder recorder{c.weekBefore, c.yearBefore, 0};
+        Recorder recorder;
+        recorder.CurrentWeekRecord = c.weekBefore;
+        recorder.CurrentYearRecord = c.yearBefore;
         CountMinute(recorder, c.now);
         EXPECT_EQ(recorder.CurrentWeekRecord, c.weekAfter) << c.name;
         EXPECT_EQ(recorder.CurrentYearRecord, c.yearAfter) << c.name;
@@ -361,6 +363,34 @@ TEST_F(RecordingRun, EveryDeliveredMinuteLandsInTheFilesOfItsMoment) {
          {{"Weeks/2011-42.dat", Sunday, 2},
           {"Weeks/2011-43.dat", Monday, 1},
           {"Months/2011.dat", October, 3}}},
+        {"a week file held from before the change of week until after it",
+         DateFromFields(2011, 10, 23, 23, 57, 30),
+         {},
+         {Minutes(1), HoldForWriting("Weeks/2011-42.dat"), Minutes(3), Release(), Minutes(1)},
+         {{"Weeks/2011-42.dat", Sunday, 2},
+          {"Weeks/2011-43.dat", Monday, 3},
+          {"Months/2011.dat", October, 5}}},
+        // The run's records in memory never saw these files: they must not
+        // replace them, and the minutes counted meanwhile are added on top.
+        {"files written by another process through the first minute of a run",
+         wednesday,
+         {Stored("Weeks/2011-42.dat", WeekWith(42, 2011, {{Monday, 300}, {Wednesday, 100}})),
+          Stored("Months/2011.dat", YearWith(2011, {{January, 9000}, {October, 1000}}))},
+         {HoldForWriting("Weeks/2011-42.dat"), HoldForWriting("Months/2011.dat"), Minutes(2),
+          Release(), Minutes(1)},
+         {{"Weeks/2011-42.dat", Monday, 300},
+          {"Weeks/2011-42.dat", Wednesday, 103},
+          {"Months/2011.dat", January, 9000},
+          {"Months/2011.dat", October, 1003}}},
+        {"29 Dec 2014 while the January file 2014-1 is held",
+         DateFromFields(2014, 12, 29, 8, 0, 30),
+         {Stored("Weeks/2014-1.dat", WeekWith(1, 2014, {{Wednesday, 100}})),
+          Stored("Months/2014.dat", YearWith(2014, {{January, 500}}))},
+         {HoldForWriting("Weeks/2014-1.dat"), Minutes(1), Release(), Minutes(1)},
+         {{"Weeks/2014-1.dat", Monday, 2},
+          {"Weeks/2014-1.dat", Wednesday, 100},
+          {"Months/2014.dat", January, 500},
+          {"Months/2014.dat", December, 2}}},
     };
     for (const RunCase& c : cases) {
         Run(c);

@@ -2,6 +2,7 @@
 // current records on the headless platform (real files).
 #include "core/data_folder.h"
 #include "platform/headless/headless.h"
+#include "recording/minute_accumulator.h"
 #include "recording/usage_files.h"
 #include "tests/recording/record_printing.h"
 #include "tests/support/temp_folder.h"
@@ -213,24 +214,83 @@ TEST_F(UsageFiles, AHugeDamagedFileKeepsItsTailToo) {
     EXPECT_EQ(testing::ReadFileBytes(YearFile()), expected);
 }
 
-// At the end of a run, minutes that a held file kept out reach it once it is free.
-TEST_F(UsageFiles, UnsavedRecordsAreStoredIntoTheirOwnFilesOnceFree) {
-    const WeekRecord week{42, 2011, {0, 0, 9}};
-    const YearRecord year{2011, {0, 0, 0, 0, 0, 0, 0, 0, 0, 9}};
-    recorder.CurrentWeekRecord = week;
-    recorder.CurrentYearRecord = year;
-    ASSERT_TRUE(headless::HoldFile(WeekFile(), true));
+// A minute that a file held by a reader kept out waits in memory; the end of
+// the run adds it onto what the file holds by then.
+TEST_F(UsageFiles, TheShutdownAddsWaitingMinutesOntoWhatTheFileHoldsThen) {
+    recorder = Recorder{};
+    testing::WriteFileBytes(WeekFile(), ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {3}})));
+    ASSERT_TRUE(headless::HoldFile(WeekFile(), false));
+    EXPECT_FALSE(ReadUsageRecords(data, now, recorder)) << "no year file yet";
+    CountMinute(recorder, now);
     EXPECT_FALSE(WriteUsageRecords(data, now, recorder));
     EXPECT_FALSE(StoreUnsavedRecords(data, recorder));
-    EXPECT_EQ(testing::ReadFileBytes(YearFile()), ToVector(EncodeYearRecord(year)));
+    EXPECT_EQ(testing::ReadFileBytes(WeekFile()),
+              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {3}})));
     headless::ReleaseHeldFiles();
 
-    // No date is needed: each record names its own file.
+    // Meanwhile the file changed: the waiting minute goes on top of it.
+    testing::WriteFileBytes(WeekFile(), ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {9}})));
     EXPECT_TRUE(StoreUnsavedRecords(data, recorder));
-    EXPECT_EQ(testing::ReadFileBytes(WeekFile()), ToVector(EncodeWeekRecord(week)));
-    EXPECT_FALSE(recorder.weekUnsaved);
-    EXPECT_FALSE(recorder.yearUnsaved);
-    EXPECT_TRUE(StoreUnsavedRecords(data, recorder));
+    EXPECT_EQ(testing::ReadFileBytes(WeekFile()),
+              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {9, 0, 1}})));
+    EXPECT_EQ(testing::ReadFileBytes(YearFile()),
+              ToVector(EncodeYearRecord(YearRecord{2011, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}})));
+    EXPECT_TRUE(StoreUnsavedRecords(data, recorder)) << "nothing waits any more";
+}
+
+// A file that another process writes cannot be read; the record in memory
+// never saw it, so it is not written over it. The minute waits, and the next
+// read adds it onto the file's record.
+TEST_F(UsageFiles, AFileThatCouldNotBeReadIsNotWrittenOverUnseen) {
+    recorder = Recorder{};
+    testing::WriteFileBytes(WeekFile(), ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {300}})));
+    ASSERT_TRUE(headless::HoldFile(WeekFile(), true));
+    EXPECT_FALSE(ReadUsageRecords(data, now, recorder));
+    CountMinute(recorder, now);
+    EXPECT_FALSE(WriteUsageRecords(data, now, recorder));
+    headless::ReleaseHeldFiles();
+    EXPECT_EQ(testing::ReadFileBytes(WeekFile()),
+              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {300}})));
+
+    EXPECT_TRUE(ReadUsageRecords(data, now, recorder));
+    EXPECT_EQ(recorder.CurrentWeekRecord, (WeekRecord{42, 2011, {300, 0, 1}}));
+    CountMinute(recorder, now);
+    EXPECT_TRUE(WriteUsageRecords(data, now, recorder));
+    EXPECT_EQ(testing::ReadFileBytes(WeekFile()),
+              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {300, 0, 2}})));
+    EXPECT_TRUE(recorder.waitingWeekMinutes.empty());
+    EXPECT_TRUE(recorder.waitingYearMinutes.empty());
+}
+
+// The week changes while the last week's file is held: its minute waits and
+// reaches it at the first minute the file is free, while the new week's file
+// is written as usual.
+TEST_F(UsageFiles, MinutesOfAnEarlierWeekReachTheirFileOnceItIsFree) {
+    recorder = Recorder{};
+    const WeekRecord sundayBefore{42, 2011, {0, 0, 0, 0, 0, 0, 7}};
+    testing::WriteFileBytes(WeekFile(), ToVector(EncodeWeekRecord(sundayBefore)));
+    const DateValue sunday = DateFromFields(2011, 10, 23, 23, 59, 30);
+    const DateValue monday = DateFromFields(2011, 10, 24, 0, 0, 30);
+    const fs::path nextWeekFile = data / "Weeks" / "2011-43.dat";
+
+    ASSERT_TRUE(headless::HoldFile(WeekFile(), false));
+    ReadUsageRecords(data, sunday, recorder);
+    CountMinute(recorder, sunday);
+    EXPECT_FALSE(WriteUsageRecords(data, sunday, recorder));
+    ReadUsageRecords(data, monday, recorder);
+    EXPECT_FALSE(fs::exists(nextWeekFile)) << "reading creates no file";
+    CountMinute(recorder, monday);
+    EXPECT_TRUE(WriteUsageRecords(data, monday, recorder));
+    EXPECT_EQ(testing::ReadFileBytes(WeekFile()), ToVector(EncodeWeekRecord(sundayBefore)));
+    headless::ReleaseHeldFiles();
+
+    ReadUsageRecords(data, monday, recorder);
+    EXPECT_EQ(testing::ReadFileBytes(WeekFile()),
+              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {0, 0, 0, 0, 0, 0, 8}})));
+    EXPECT_EQ(testing::ReadFileBytes(nextWeekFile),
+              ToVector(EncodeWeekRecord(WeekRecord{43, 2011, {1}})));
+    EXPECT_EQ(recorder.CurrentWeekRecord, (WeekRecord{43, 2011, {1}}));
+    EXPECT_TRUE(recorder.waitingWeekMinutes.empty());
 }
 
 TEST_F(UsageFiles, ARemovedWeeksFolderIsNotCreatedAndTheYearIsStillWritten) {
@@ -260,44 +320,6 @@ TEST_F(UsageFiles, FilesHeldByAnotherProcessAreSkippedOneByOne) {
     EXPECT_EQ(testing::ReadFileBytes(YearFile()),
               ToVector(EncodeYearRecord(YearRecord{2011, {4}})));
     EXPECT_EQ(testing::ReadFileBytes(WeekFile()), ToVector(EncodeWeekRecord(onDisk)));
-}
-
-TEST_F(UsageFiles, ARecordWhoseWriteFailedIsKeptOverTheOlderFile) {
-    recorder.CurrentWeekRecord = WeekRecord{42, 2011, {3}};
-    ASSERT_TRUE(WriteUsageRecords(data, now, recorder));
-    recorder.CurrentWeekRecord.Minutes[0] = 4;
-    ASSERT_TRUE(headless::HoldFile(WeekFile(), false));
-    EXPECT_FALSE(WriteUsageRecords(data, now, recorder));
-    headless::ReleaseHeldFiles();
-
-    ReadUsageRecords(data, now, recorder);
-    EXPECT_EQ(recorder.CurrentWeekRecord, (WeekRecord{42, 2011, {4}}));
-    EXPECT_TRUE(WriteUsageRecords(data, now, recorder));
-    EXPECT_EQ(testing::ReadFileBytes(WeekFile()),
-              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {4}})));
-
-    ReadUsageRecords(data, now, recorder);
-    testing::WriteFileBytes(WeekFile(), ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {9}})));
-    ReadUsageRecords(data, now, recorder);
-    EXPECT_EQ(recorder.CurrentWeekRecord, (WeekRecord{42, 2011, {9}}))
-        << "once stored, the file is read again";
-}
-
-TEST_F(UsageFiles, AnUnsavedRecordOfAnEarlierWeekReachesItsOwnFileFirst) {
-    recorder.CurrentWeekRecord = WeekRecord{42, 2011, {0, 0, 0, 0, 0, 0, 7}};
-    recorder.CurrentYearRecord = YearRecord{2010, {}};
-    recorder.CurrentYearRecord.Minutes[11] = 8;
-    headless::SetWriteBudget(0);
-    EXPECT_FALSE(WriteUsageRecords(data, now, recorder));
-    headless::SetWriteBudget(-1);
-
-    const DateValue nextWeek = DateFromFields(2011, 10, 24, 0, 0, 30);
-    EXPECT_FALSE(ReadUsageRecords(data, nextWeek, recorder));
-    EXPECT_EQ(testing::ReadFileBytes(WeekFile()),
-              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {0, 0, 0, 0, 0, 0, 7}})));
-    EXPECT_EQ(testing::ReadFileBytes(data / "Months" / "2010.dat"),
-              ToVector(EncodeYearRecord(recorder.CurrentYearRecord)));
-    EXPECT_FALSE(fs::exists(data / "Weeks" / "2011-43.dat")) << "reading creates no file";
 }
 
 TEST_F(UsageFiles, AnInvalidMomentTouchesNothing) {
