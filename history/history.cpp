@@ -30,8 +30,12 @@ DateValue ReadBackCell(int row, int column) {
 } // namespace
 
 void LoadAndTrimHistory(const App& app) {
-    const int limit =
-        std::clamp(platform::ControlState(control::HistoryLimitField), FewestItems, MostItems);
+    // Without the field there is no limit to trim to: its 0 would keep one
+    // record. The list then shows as many rows as any limit could.
+    const bool limitKnown = platform::ControlExists(control::HistoryLimitField);
+    const int limit = limitKnown ? std::clamp(platform::ControlState(control::HistoryLimitField),
+                                              FewestItems, MostItems)
+                                 : MostItems;
     const std::filesystem::path file = app.DataFolder / HistoryFileName;
     const std::optional<HistoryTail> tail = ReadHistoryTail(file, static_cast<std::size_t>(limit));
     if (!tail)
@@ -39,7 +43,7 @@ void LoadAndTrimHistory(const App& app) {
     for (const HistoryRecord& record : tail->newest)
         AddHistoryRow(record);
     // Records that were never read must not be dropped by a rewrite.
-    if (!tail->readToEnd || tail->recordCount <= static_cast<std::uint64_t>(limit))
+    if (!limitKnown || !tail->readToEnd || tail->recordCount <= static_cast<std::uint64_t>(limit))
         return;
 
     // A list that could not take the rows must not empty the file.

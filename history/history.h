@@ -10,7 +10,8 @@ namespace lumidor {
 // limit field (control 30) says, and, when the file holds more, replaces it
 // with the sessions the list kept, read back from the list's texts. A missing
 // file gives an empty list and is not created; a file that could not be read
-// to its end shows the rows that were read and stays as it is.
+// to its end shows the rows that were read and stays as it is. Without a limit
+// field the list shows up to 100 rows and the file is not trimmed.
 void LoadAndTrimHistory(const App& app);
 
 // Recording mode: a row for the running session, switch-on only. It exists on

@@ -96,6 +96,9 @@ struct ControlSetup {
 };
 
 bool CreateControl(const ControlSetup& setup);
+// True once a control of this number was created: a missing control reads as
+// zero and empty, which a caller may have to tell from a real value.
+bool ControlExists(int control);
 void AddTab(std::string_view caption);
 // The caption of the selected tab of the tab panel.
 std::string SelectedTabCaption();

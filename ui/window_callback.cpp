@@ -6,7 +6,31 @@
 #include "settings/settings.h"
 #include "ui/control_layout.h"
 
+#include <limits>
+#include <optional>
+
 namespace lumidor {
+namespace {
+
+// The retention limit for a folder whose field is missing: every file stays.
+constexpr std::int32_t KeepEveryFile = std::numeric_limits<std::int32_t>::max();
+
+// A limit field that could not be created has no value; its 0 would delete
+// every usage file and be saved as a limit.
+std::optional<int> LimitFieldValue(int field) {
+    if (!platform::ControlExists(field))
+        return std::nullopt;
+    return platform::ControlState(field);
+}
+
+// True when the user confirms that recording may end.
+bool ConfirmClose() {
+    return platform::ShowMessage(
+               ui::MessageTitle, ui::CloseQuestion, platform::MessageIcon::Warning,
+               platform::MessageButtons::YesNoDefaultNo) == platform::MessageAnswer::Yes;
+}
+
+} // namespace
 
 void RunShutdownSequence(App& app) {
     // No minute may be counted once the end has begun.
@@ -20,26 +44,18 @@ void RunShutdownSequence(App& app) {
         platform::RemoveNotificationIcon();
 
     // The limits in force are the fields' values, changed in this run or not.
-    const int weekLimit = platform::ControlState(control::WeekLimitField);
-    const int yearLimit = platform::ControlState(control::YearLimitField);
-    const int historyLimit = platform::ControlState(control::HistoryLimitField);
+    const std::optional<int> weekLimit = LimitFieldValue(control::WeekLimitField);
+    const std::optional<int> yearLimit = LimitFieldValue(control::YearLimitField);
+    const std::optional<int> historyLimit = LimitFieldValue(control::HistoryLimitField);
     // Each step runs even when the one before it failed.
-    PruneUsageFiles(app.DataFolder, weekLimit, yearLimit);
-    SaveSettings(app.DataFolder, {weekLimit, yearLimit, historyLimit});
+    PruneUsageFiles(app.DataFolder, weekLimit.value_or(KeepEveryFile),
+                    yearLimit.value_or(KeepEveryFile));
+    // A limit with no value keeps the old file and the limits it holds.
+    if (weekLimit && yearLimit && historyLimit)
+        SaveSettings(app.DataFolder, {*weekLimit, *yearLimit, *historyLimit});
     if (app.recordingMode)
         AppendSession(app);
 }
-
-namespace {
-
-// True when the user confirms that recording may end.
-bool ConfirmClose() {
-    return platform::ShowMessage(
-               ui::MessageTitle, ui::CloseQuestion, platform::MessageIcon::Warning,
-               platform::MessageButtons::YesNoDefaultNo) == platform::MessageAnswer::Yes;
-}
-
-} // namespace
 
 std::optional<std::intptr_t> HandleWindowMessage(App& app, unsigned message, std::uintptr_t first,
                                                  std::intptr_t) {

@@ -93,6 +93,8 @@ bool MainWindowMinimized();
 bool MainWindowInFront();
 // When false, creating the main window fails.
 void AllowMainWindow(bool allowed);
+// Creating the control of this number fails (until Reset).
+void RefuseControl(int number);
 
 bool StatusBarExists();
 std::string StatusText();

@@ -32,6 +32,7 @@ struct ToolkitState {
     std::vector<std::string> tabs;
     int selectedTab = 0;
     std::vector<headless::Control> controls;
+    std::vector<int> refusedControls;
 
     std::deque<platform::Event> events;
     std::deque<std::function<void()>> script;
@@ -111,6 +112,9 @@ bool MainWindowInFront() {
 }
 void AllowMainWindow(bool allowed) {
     toolkit.mainWindowAllowed = allowed;
+}
+void RefuseControl(int number) {
+    toolkit.refusedControls.push_back(number);
 }
 
 bool StatusBarExists() {
@@ -360,7 +364,8 @@ void RemoveNotificationIcon() {
 }
 
 bool CreateControl(const ControlSetup& setup) {
-    if (!toolkit.mainWindowExists || Find(setup.number) != nullptr)
+    if (!toolkit.mainWindowExists || Find(setup.number) != nullptr ||
+        std::ranges::find(toolkit.refusedControls, setup.number) != toolkit.refusedControls.end())
         return false;
     headless::Control control;
     control.number = setup.number;
@@ -376,6 +381,10 @@ bool CreateControl(const ControlSetup& setup) {
                                                             : 0;
     toolkit.controls.push_back(std::move(control));
     return true;
+}
+
+bool ControlExists(int control) {
+    return Find(control) != nullptr;
 }
 
 void AddTab(std::string_view caption) {

@@ -211,7 +211,8 @@ void KeepGroupBoxesBelow(int tab) {
 
 // The arrows sit at the right end of the field. Attached to it, they overlap
 // its border, so the pair is stretched back to the field's full width.
-void AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
+// False when the arrows cannot be made: the field then has no value to give.
+bool AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
     record.upDown = CreateWindowExW(
         0, UPDOWN_CLASSW, nullptr,
         WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
@@ -219,7 +220,7 @@ void AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(UpDownIdBase + record.number)),
         State().instance, nullptr);
     if (record.upDown == nullptr)
-        return;
+        return false;
     Send(record.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(record.window));
     Send(record.upDown, UDM_SETRANGE32, 1, 100);
     Send(record.upDown, UDM_SETPOS32, 0, 1);
@@ -229,7 +230,7 @@ void AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&arrows), 2);
     const int missing = static_cast<int>(box.right - arrows.right);
     if (missing == 0)
-        return;
+        return true;
     RECT field;
     GetWindowRect(record.window, &field);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&field), 2);
@@ -237,6 +238,7 @@ void AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
                  field.bottom - field.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(record.upDown, nullptr, arrows.left + missing, arrows.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 HBITMAP MakeBitmap(const Image& image) {
@@ -385,7 +387,10 @@ bool CreateControl(const ControlSetup& setup) {
         Send(record.window, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
         break;
     case ControlKind::SpinField:
-        win32::AddUpDown(record, page, box);
+        if (!win32::AddUpDown(record, page, box)) {
+            DestroyWindow(record.window);
+            return false;
+        }
         break;
     default:
         break;
@@ -393,6 +398,10 @@ bool CreateControl(const ControlSetup& setup) {
     State().controls.push_back(record);
     win32::KeepGroupBoxesBelow(setup.tab);
     return true;
+}
+
+bool ControlExists(int control) {
+    return FindControl(control) != nullptr;
 }
 
 void AddTab(std::string_view caption) {

@@ -166,6 +166,68 @@ TEST_F(Run, ViewingSessionSavesTheLimitsTheUserSetAndRecordsNothing) {
               "CalendarWeeksLimit = 2\r\nYearLimit = 4\r\nHistoryItemsLimit = 100\r\n");
 }
 
+// Weeks 1 to 10 of 2011 and the years 2006 to 2011, in a fresh data folder.
+void WriteTenWeeksAndSixYears(const fs::path& data) {
+    fs::remove_all(data);
+    fs::create_directories(data / "Weeks");
+    fs::create_directories(data / "Months");
+    for (int week = 1; week <= 10; ++week)
+        testing::WriteFileBytes(data / "Weeks" / WeekFileName(2011, week),
+                                std::vector<std::uint8_t>(WeekRecordSize, 0));
+    for (int year = 2006; year <= 2011; ++year)
+        testing::WriteFileBytes(data / "Months" / YearFileName(year),
+                                std::vector<std::uint8_t>(YearRecordSize, 0));
+}
+
+// A limit field that could not be created reads as 0. Taken as a limit it would
+// trim the history to one record, delete every usage file of its folder and be
+// saved; instead its folder and the files it governs stay as they are.
+TEST_F(Run, ALimitFieldThatCouldNotBeCreatedLimitsNothing) {
+    struct MissingField {
+        std::string_view name;
+        int field; // -1: every field exists
+        std::size_t weeksLeft;
+        std::size_t yearsLeft;
+        std::size_t sessionsLeft;
+        bool settingsSaved;
+    };
+    const MissingField cases[] = {
+        {"every field", -1, 5, 3, 20, true},
+        {"week limit", control::WeekLimitField, 10, 3, 20, false},
+        {"year limit", control::YearLimitField, 5, 6, 20, false},
+        {"history limit", control::HistoryLimitField, 5, 3, 40, false},
+    };
+    const fs::path data = temp / "Lumidor" / "Data";
+    // LF line ends: a saved file has CR LF.
+    const std::string settings = "CalendarWeeksLimit = 5\nYearLimit = 3\nHistoryItemsLimit = 20\n";
+    for (const MissingField& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine("\"Lumidor.exe\"");
+        WriteTenWeeksAndSixYears(data);
+        std::vector<std::uint8_t> history;
+        for (int session = 0; session < 40; ++session) {
+            const auto bytes = EncodeHistoryRecord({1000 * session, 1000 * session + 500});
+            history.insert(history.end(), bytes.begin(), bytes.end());
+        }
+        testing::WriteFileBytes(data / "History.dat", history);
+        testing::WriteFileText(data / "Settings.ini", settings);
+        if (c.field >= 0)
+            headless::RefuseControl(c.field);
+        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+
+        EXPECT_EQ(RunLumidor(), 0);
+        EXPECT_FALSE(headless::ScriptRanOut());
+        EXPECT_EQ(NamesIn(data / "Weeks").size(), c.weeksLeft);
+        EXPECT_EQ(NamesIn(data / "Months").size(), c.yearsLeft);
+        EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat").size(), c.sessionsLeft);
+        const std::vector<std::uint8_t> saved = testing::ReadFileBytes(data / "Settings.ini");
+        EXPECT_EQ(std::string(saved.begin(), saved.end()) != settings, c.settingsSaved);
+        EXPECT_FALSE(fs::exists(data / "Settings.ini.new"));
+    }
+}
+
 TEST_F(Run, ViewingRunShowsTheWindowAtOnce) {
     headless::SetCommandLine("\"Lumidor.exe\"");
     bool seenVisible = false;

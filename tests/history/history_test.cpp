@@ -266,6 +266,28 @@ TEST(HistoryWithoutAList, NeverEmptiesTheFile) {
     headless::Reset();
 }
 
+// Its 0 would keep one record: the file stays, and the list shows as many rows
+// as the largest limit would.
+TEST(HistoryWithoutALimitField, NeverTrimsTheFile) {
+    headless::Reset();
+    testing::TempFolder temp;
+    fs::create_directory(temp / "Data");
+    App app;
+    app.DataFolder = temp / "Data" / "";
+    ASSERT_TRUE(platform::CreateMainWindow({}));
+    ASSERT_TRUE(platform::CreateControl(
+        {control::HistoryList, platform::ControlKind::ReportList, 2, 0, 0, 400, 300, ""}));
+    platform::AddColumn(control::HistoryList, "PC eingeschaltet", 200);
+    platform::AddColumn(control::HistoryList, "PC ausgeschaltet", 200);
+    const std::vector<std::uint8_t> original = Encode(Sessions(0, 120));
+    testing::WriteFileBytes(temp / "Data" / "History.dat", original);
+    LoadAndTrimHistory(app);
+    EXPECT_EQ(platform::ItemCount(control::HistoryList), 100);
+    EXPECT_EQ(platform::CellText(control::HistoryList, 0, 0), SessionLabel(Session(20).switchOn));
+    EXPECT_EQ(testing::ReadFileBytes(temp / "Data" / "History.dat"), original);
+    headless::Reset();
+}
+
 TEST_F(History, ARecordingSessionAppendsOneRecordWhenItEnds) {
     testing::WriteFileBytes(historyFile, Encode(Sessions(0, 2)));
     app.recordingMode = true;

@@ -65,6 +65,11 @@ TEST_F(HeadlessToolkit, ControlsFollowTheirKind) {
     CreateControl({21, ControlKind::DropDownList, 1, 303, 8, 74, 20, ""});
     CreateControl({26, ControlKind::SpinField, 1, 270, 46, 43, 18, ""});
     EXPECT_FALSE(CreateControl({26, ControlKind::Label, 1, 0, 0, 1, 1, ""}));
+    headless::RefuseControl(30);
+    EXPECT_FALSE(CreateControl({30, ControlKind::SpinField, 1, 270, 86, 43, 18, ""}));
+    EXPECT_TRUE(ControlExists(26));
+    EXPECT_FALSE(ControlExists(30));
+    EXPECT_EQ(ControlState(30), 0) << "a missing control reads as zero";
 
     ShowControl(16, false);
     EXPECT_FALSE(headless::IsControlVisible(16));

@@ -217,6 +217,7 @@ TEST_F(Window, EveryControlAtItsPlaceWithItsTextAndKind) {
         SCOPED_TRACE("control " + std::to_string(layout.number));
         HWND window = Control(layout.number);
         ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(platform::ControlExists(layout.number));
         const KindOnWindows& kind = kinds.at(layout.kind);
         EXPECT_EQ(ClassOf(window), kind.windowClass);
         EXPECT_EQ(StyleOf(window) & kind.typeMask, kind.type);
@@ -226,6 +227,8 @@ TEST_F(Window, EveryControlAtItsPlaceWithItsTextAndKind) {
             EXPECT_EQ(TextOf(window), Wide(layout.text));
         }
     }
+    EXPECT_TRUE(platform::ControlExists(control::TabPanel));
+    EXPECT_FALSE(platform::ControlExists(99));
 }
 
 TEST_F(Window, ListsSpinFieldsAndDropDownListsAsTheKindsAsk) {
