@@ -22,6 +22,7 @@ struct OpenFile {
     int descriptor = -1;
     std::string key;
     bool writer = false;
+    std::filesystem::path path;
 };
 
 } // namespace platform
@@ -78,7 +79,7 @@ platform::OpenFile* Open(const std::filesystem::path& path, int flags, bool forW
     ++filesState.openCount;
     Holders& holders = filesState.holders[key];
     (forWriting ? holders.writers : holders.readers) += 1;
-    return new platform::OpenFile{descriptor, key, forWriting};
+    return new platform::OpenFile{descriptor, key, forWriting, path};
 }
 
 // Takes from the write budget; false when the fault says the write fails.
@@ -117,6 +118,14 @@ bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
         count -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+bool WriteWithinBudget(const platform::OpenFile& file, const void* bytes, std::size_t count) {
+    std::size_t allowed = count;
+    const bool withinBudget = SpendWriteBudget(allowed);
+    const bool written =
+        WriteAll(file.descriptor, static_cast<const std::uint8_t*>(bytes), allowed);
+    return withinBudget && written;
 }
 
 } // namespace
@@ -170,6 +179,7 @@ OpenFile* OpenForReadingAndWriting(const std::filesystem::path& path) {
 }
 
 OpenFile* CreateAnew(const std::filesystem::path& path) {
+    headless::NoteFile("create", path);
     return Open(path, O_RDWR | O_CREAT | O_TRUNC, true);
 }
 
@@ -195,11 +205,8 @@ std::size_t ReadBytes(OpenFile* file, void* buffer, std::size_t count) {
 bool WriteBytes(OpenFile* file, const void* bytes, std::size_t count) {
     if (file == nullptr || !file->writer)
         return false;
-    std::size_t allowed = count;
-    const bool withinBudget = SpendWriteBudget(allowed);
-    const bool written =
-        WriteAll(file->descriptor, static_cast<const std::uint8_t*>(bytes), allowed);
-    return withinBudget && written;
+    headless::NoteFile("write", file->path);
+    return WriteWithinBudget(*file, bytes, count);
 }
 
 bool SeekTo(OpenFile* file, std::uint64_t offset) {
@@ -232,15 +239,16 @@ bool CloseFile(OpenFile* file) {
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    headless::NoteFile("replace", path);
     // Windows refuses to rename over a file that someone holds open.
     if (IsHeld(KeyOf(path)))
         return false;
     std::filesystem::path sibling = path;
     sibling += ReplacementSuffix;
-    OpenFile* file = CreateAnew(sibling);
+    OpenFile* file = Open(sibling, O_RDWR | O_CREAT | O_TRUNC, true);
     if (file == nullptr)
         return false;
-    bool ok = WriteBytes(file, bytes.data(), bytes.size());
+    bool ok = WriteWithinBudget(*file, bytes.data(), bytes.size());
     ok = ok && ::fsync(file->descriptor) == 0;
     ok = CloseFile(file) && ok;
     ok = ok && ::rename(sibling.c_str(), path.c_str()) == 0;
@@ -270,6 +278,7 @@ bool MakeFolder(const std::filesystem::path& path) {
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
+    headless::NoteFile("delete", path);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;

@@ -26,6 +26,16 @@ namespace lumidor::headless {
 // no held files, no queued answers or steps.
 void Reset();
 
+// ---- journal ------------------------------------------------------------------
+
+// From now on (until Reset) the program's calls that leave a trace are noted in
+// order: "stop timer", "remove icon", and "create", "write", "replace" or
+// "delete" with a file's path, relative to this folder when it lies inside it,
+// with "/" between names. Timers, icons and files of a test's own scene setting
+// (HoldFile, ReleaseToolkit) are not noted.
+void StartJournal(const std::filesystem::path& folder);
+const std::vector<std::string>& Journal();
+
 // ---- clock and shell ----------------------------------------------------------
 
 void SetWallClock(const platform::WallClock& clock);

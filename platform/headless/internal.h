@@ -1,11 +1,20 @@
 // Shared by the files of the headless platform only.
 #pragma once
 
+#include <filesystem>
+#include <string_view>
+
 namespace lumidor::headless {
 
 void ResetClock();
 void ResetShell();
 void ResetFiles();
 void ResetToolkit();
+void ResetJournal();
+
+// Adds a call to the journal once a test started it; a file's path is given
+// relative to the journal's folder.
+void Note(std::string_view call);
+void NoteFile(std::string_view call, const std::filesystem::path& path);
 
 } // namespace lumidor::headless

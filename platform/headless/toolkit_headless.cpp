@@ -75,6 +75,11 @@ void Queue(int control, platform::ControlEventKind kind) {
     toolkit.events.push_back(event);
 }
 
+void DropNotificationIcon() {
+    toolkit.iconPresent = false;
+    toolkit.tooltip.clear();
+}
+
 void ReportScriptRanOut(const char* what) {
     toolkit.scriptRanOut = true;
     std::cerr << "headless toolkit: " << what << '\n';
@@ -89,6 +94,7 @@ void ResetToolkit() {
 }
 
 void Reset() {
+    ResetJournal();
     ResetToolkit();
     ResetClock();
     ResetShell();
@@ -359,8 +365,8 @@ bool NotificationIconExists() {
 }
 
 void RemoveNotificationIcon() {
-    toolkit.iconPresent = false;
-    toolkit.tooltip.clear();
+    headless::Note("remove icon");
+    DropNotificationIcon();
 }
 
 bool CreateControl(const ControlSetup& setup) {
@@ -606,11 +612,13 @@ TimerId StartTimer(unsigned, std::function<void()> onTick) {
 }
 
 void StopTimer(TimerId timer) {
+    if (timer != 0)
+        headless::Note("stop timer");
     toolkit.timers.erase(timer);
 }
 
 void ReleaseToolkit() {
-    RemoveNotificationIcon();
+    DropNotificationIcon();
     toolkit.timers.clear();
     toolkit.mainWindowExists = false;
     toolkit.visible = false;

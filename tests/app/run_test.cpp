@@ -179,6 +179,57 @@ void WriteTenWeeksAndSixYears(const fs::path& data) {
                                 std::vector<std::uint8_t>(YearRecordSize, 0));
 }
 
+// The shutdown's steps as the platform saw them: no minute is counted once it
+// has begun, the icon goes before the files are touched, the settings are saved
+// after the pruning and before the session is appended.
+TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
+    struct ModeCase {
+        std::string_view name;
+        std::string commandLine;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> deletions = {"delete Weeks/2011-1.dat",
+                                                "delete Weeks/2011-2.dat", "delete Months/2006.dat",
+                                                "delete Months/2007.dat"};
+    auto join = [](std::vector<std::string> first, const std::vector<std::string>& middle,
+                   const std::vector<std::string>& last) {
+        first.insert(first.end(), middle.begin(), middle.end());
+        first.insert(first.end(), last.begin(), last.end());
+        return first;
+    };
+    const ModeCase cases[] = {
+        {"recording mode", "\"Lumidor.exe\" /autorun",
+         join({"stop timer", "remove icon"}, deletions,
+              {"replace Settings.ini", "write History.dat"})},
+        {"viewing mode", "\"Lumidor.exe\"",
+         join({"stop timer"}, deletions, {"replace Settings.ini"})},
+    };
+    const fs::path data = temp / "Lumidor" / "Data";
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine(c.commandLine);
+        WriteTenWeeksAndSixYears(data);
+        // In week 10 of 2011: a counted minute goes into files that exist.
+        testing::SetNow(DateFromFields(2011, 3, 9, 10, 0, 0));
+        headless::QueueStep([&] {
+            headless::DeliverTicks(90);
+            headless::StartJournal(data);
+            headless::SendWindowMessage(platform::MessageClose);
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+
+        // A minute still waiting in memory may be stored right after the timer stops.
+        std::vector<std::string> calls = headless::Journal();
+        std::erase_if(calls, [](const std::string& call) {
+            return call.starts_with("write Weeks/") || call.starts_with("write Months/") ||
+                   call.starts_with("replace Weeks/") || call.starts_with("replace Months/");
+        });
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
 // A limit field that could not be created reads as 0. Taken as a limit it would
 // trim the history to one record, delete every usage file of its folder and be
 // saved; instead its folder and the files it governs stay as they are.
