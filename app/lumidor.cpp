@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
+#include "ui/window_callback.h"
 
 namespace lumidor {
 
@@ -52,6 +53,10 @@ void RunStartedApp(App& app) {
         AddStartRow(app);
 
     RunEventLoop(app);
+    // A quit message, or a failure to get the next message, ends the loop
+    // without a close: the session and the settings must be kept all the same.
+    if (!app.shutdownRan)
+        RunShutdownSequence(app);
     app.recorder = nullptr;
 }
 

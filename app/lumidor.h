@@ -14,7 +14,8 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
 
 // The rest of the start on a prepared app: the window and its controls, the
 // settings, the timer and the history; then the event loop until the window
-// closes. Returns at once when the window cannot be created.
+// closes, and the shutdown sequence if the loop ended without it. Returns at
+// once when the window cannot be created.
 void RunStartedApp(App& app);
 
 // The whole run of the program, end steps included. Always 0.

@@ -26,6 +26,8 @@ struct App {
     HistoryRecord currentSession;
     // A run appends its session at most once, however often the shutdown runs.
     bool sessionAppended = false;
+    // Set by the shutdown sequence; an event loop that ended without it runs it then.
+    bool shutdownRan = false;
     Image ChartImage;
     Image ExportImage;
     platform::Font* ChartFont = nullptr;

@@ -33,6 +33,7 @@ bool ConfirmClose() {
 } // namespace
 
 void RunShutdownSequence(App& app) {
+    app.shutdownRan = true;
     // No minute may be counted once the end has begun.
     platform::StopTimer(app.timer);
     app.timer = 0;

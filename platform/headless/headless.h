@@ -157,6 +157,10 @@ void DeliverTicks(int ticks);
 void QueueEvent(const platform::Event& event);
 void QueueStep(std::function<void()> step);
 bool ScriptRanOut();
+// Ends the event loop as a quit message (from any process) or a failing
+// message queue ends it on Windows: the close event comes, the window
+// callback sees nothing.
+void EndMessageLoop();
 
 // ---- dialogs -----------------------------------------------------------------
 

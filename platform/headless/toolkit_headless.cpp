@@ -279,6 +279,9 @@ void QueueStep(std::function<void()> step) {
 bool ScriptRanOut() {
     return toolkit.scriptRanOut;
 }
+void EndMessageLoop() {
+    toolkit.events.push_back(platform::Event{});
+}
 
 void QueueMessageAnswer(platform::MessageAnswer answer) {
     toolkit.messageAnswers.push_back(answer);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -276,6 +277,47 @@ TEST_F(Run, ALimitFieldThatCouldNotBeCreatedLimitsNothing) {
         const std::vector<std::uint8_t> saved = testing::ReadFileBytes(data / "Settings.ini");
         EXPECT_EQ(std::string(saved.begin(), saved.end()) != settings, c.settingsSaved);
         EXPECT_FALSE(fs::exists(data / "Settings.ini.new"));
+    }
+}
+
+// A quit message from another process, or a failing message queue, ends the
+// event loop without a close: the end steps run the shutdown then, unless a
+// cancelled end of the Windows session ran it already.
+TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
+    struct Ending {
+        std::string_view name;
+        bool windowsSessionEndFirst;
+    };
+    const Ending endings[] = {
+        {"quit message only", false},
+        {"cancelled session end, then a quit message", true},
+    };
+    const fs::path data = temp / "Lumidor" / "Data";
+    const DateValue start = DateFromFields(2011, 10, 19, 10, 0, 0);
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+        fs::remove_all(data);
+        testing::SetNow(start);
+        headless::QueueStep([&] {
+            headless::StartJournal(data);
+            testing::AdvanceClock(600);
+            if (ending.windowsSessionEndFirst)
+                headless::SendWindowMessage(platform::MessageQueryEndSession);
+            testing::AdvanceClock(60);
+            headless::EndMessageLoop();
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+        EXPECT_FALSE(headless::ScriptRanOut());
+        EXPECT_FALSE(headless::TimerRunning());
+        EXPECT_FALSE(headless::NotificationIconPresent());
+        const DateValue end = start + (ending.windowsSessionEndFirst ? 600 : 660);
+        EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
+                  (std::vector<HistoryRecord>{{start, end}}));
+        EXPECT_EQ(std::ranges::count(headless::Journal(), "replace Settings.ini"), 1);
+        EXPECT_EQ(testing::ReadFileBytes(data / "Settings.ini").size(), 63u);
     }
 }
 

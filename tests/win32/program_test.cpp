@@ -72,6 +72,31 @@ TEST(Program, RecordingModeRunsHiddenWithANotificationIconUntilTheSessionEnds) {
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
 }
 
+// Another process ends the message loop with a quit message, not a close: the
+// session and the settings are kept all the same.
+TEST(Program, AQuitMessageFromAnotherProcessStillEndsTheSessionCleanly) {
+    testing::TempFolder temp;
+    const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
+    const fs::path data = temp / L"Lumidor" / L"Data";
+    const DateValue before = CurrentDate();
+    testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
+    HWND window = testing::WaitForMainWindow(process);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(testing::WaitForTabPanel(window), nullptr);
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    ASSERT_TRUE(PostThreadMessageW(thread, WM_QUIT, 0, 0));
+    EXPECT_EQ(testing::WaitForExit(process, ExitWait), std::optional<DWORD>(0));
+
+    const std::vector<HistoryRecord> history = testing::ReadHistoryFile(data / L"History.dat");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_GE(history[0].switchOn, before);
+    EXPECT_GE(history[0].switchOff, history[0].switchOn);
+    EXPECT_LE(history[0].switchOff, CurrentDate());
+    const std::vector<std::uint8_t> settings = testing::ReadFileBytes(data / L"Settings.ini");
+    EXPECT_EQ(std::string(settings.begin(), settings.end()),
+              "CalendarWeeksLimit = 8\r\nYearLimit = 4\r\nHistoryItemsLimit = 30\r\n");
+}
+
 TEST(Program, ViewingModeShowsItsWindowWithoutANotificationIcon) {
     testing::TempFolder temp;
     const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
