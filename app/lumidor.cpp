@@ -24,7 +24,10 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
     app.programFile = programFile;
     app.programFolder = ProgramFolderOf(programFile);
     app.DataFolder = DataFolderFor(programFile);
-    CreateDataFolders(app.DataFolder);
+    // Without the program's path the data folder would lie in the working
+    // folder, which is never where the data lives.
+    if (!app.programFolder.empty())
+        CreateDataFolders(app.DataFolder);
 
     app.recordingMode = IsRecordingCommandLine(commandLine);
     if (app.recordingMode)
@@ -57,6 +60,11 @@ void RunStartedApp(App& app) {
     // without a close: the session and the settings must be kept all the same.
     if (!app.shutdownRan)
         RunShutdownSequence(app);
+    // The timer's procedure refers to the recorder, which ends here.
+    if (app.timer != 0) {
+        platform::StopTimer(app.timer);
+        app.timer = 0;
+    }
     app.recorder = nullptr;
 }
 
@@ -65,8 +73,7 @@ int RunLumidor() {
     PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText());
     RunStartedApp(app);
 
-    // Removes a notification icon still present and destroys the window; the
-    // timer, if the shutdown never ran, goes with it.
+    // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();
     platform::ReleaseFont(app.ChartFont);
     app.ChartFont = nullptr;

@@ -9,7 +9,8 @@
 namespace lumidor {
 
 // Drawing resources, data folders and run mode, in that order; in recording
-// mode the session's switch-on is taken here, before any window exists.
+// mode the session's switch-on is taken here, before any window exists. No
+// folder is created when the program file's path names no folder.
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine);
 
 // The rest of the start on a prepared app: the window and its controls, the

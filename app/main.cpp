@@ -1,5 +1,13 @@
 #include "app/lumidor.h"
+#include "platform/toolkit.h"
 
 int main() {
-    return lumidor::RunLumidor();
+    // The exit code is 0 in every case, also when memory runs out.
+    try {
+        return lumidor::RunLumidor();
+    } catch (...) {
+        // The notification icon must not outlive the process.
+        lumidor::platform::ReleaseToolkit();
+        return 0;
+    }
 }

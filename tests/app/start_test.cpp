@@ -48,5 +48,21 @@ TEST_F(Start, PreparesImagesAndTheDataFolderBesideTheProgram) {
     EXPECT_EQ(app.ExportImage.height, 240);
 }
 
+// A program path that names no folder (the system could not give it) must not
+// make the data folder a folder of the working folder.
+TEST_F(Start, WithoutAProgramFolderNoFolderIsCreated) {
+    const fs::path workingFolder = fs::current_path();
+    fs::current_path(temp.path());
+    for (const fs::path& programFile : {fs::path(), fs::path("Lumidor.exe")}) {
+        SCOPED_TRACE(programFile.string());
+        App app;
+        PrepareApp(app, programFile, "Lumidor.exe /autorun");
+        EXPECT_TRUE(app.programFolder.empty());
+        EXPECT_TRUE(app.recordingMode);
+        EXPECT_FALSE(fs::exists(temp / "Data"));
+    }
+    fs::current_path(workingFolder);
+}
+
 } // namespace
 } // namespace lumidor
