@@ -321,6 +321,48 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
     }
 }
 
+// A program folder where nothing can be made (here: one that does not exist):
+// the program starts, shows empty data with the default limits and ends
+// quietly.
+TEST_F(Run, AProgramFolderThatCannotBeWrittenStartsWithEmptyData) {
+    struct ModeCase {
+        std::string_view name;
+        std::string commandLine;
+        bool windowShown;
+        int historyRows; // the start row only, in recording mode
+    };
+    const ModeCase cases[] = {
+        {"viewing mode", "\"Lumidor.exe\"", true, 0},
+        {"recording mode", "\"Lumidor.exe\" /autorun", false, 1},
+    };
+    const fs::path programFolder = temp / "missing";
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        headless::SetProgramFilePath(programFolder / "Lumidor.exe");
+        headless::SetCommandLine(c.commandLine);
+        bool windowShown = !c.windowShown;
+        int limits[3] = {};
+        int historyRows = -1;
+        headless::QueueStep([&] {
+            windowShown = headless::MainWindowVisible();
+            limits[0] = platform::ControlState(control::WeekLimitField);
+            limits[1] = platform::ControlState(control::YearLimitField);
+            limits[2] = platform::ControlState(control::HistoryLimitField);
+            historyRows = platform::ItemCount(control::HistoryList);
+            headless::DeliverTicks(61);
+            headless::SendWindowMessage(platform::MessageClose);
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+        EXPECT_FALSE(headless::ScriptRanOut());
+        EXPECT_EQ(windowShown, c.windowShown);
+        EXPECT_EQ(std::vector<int>(limits, limits + 3), (std::vector<int>{8, 4, 30}));
+        EXPECT_EQ(historyRows, c.historyRows);
+        EXPECT_TRUE(headless::ShownMessages().empty());
+        EXPECT_FALSE(fs::exists(programFolder));
+    }
+}
+
 TEST_F(Run, ViewingRunShowsTheWindowAtOnce) {
     headless::SetCommandLine("\"Lumidor.exe\"");
     bool seenVisible = false;

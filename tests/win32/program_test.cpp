@@ -27,6 +27,103 @@ std::optional<DWORD> CloseAndWait(testing::StartedProcess& process, HWND window)
     return testing::WaitForExit(process, ExitWait);
 }
 
+// Pixels of a box of the screen, or of a picture drawn by the caller, as
+// 0x00RRGGBB values row by row.
+class Pixels {
+  public:
+    Pixels(int width, int height) : width_(width), height_(height) {
+        HDC screen = GetDC(nullptr);
+        context_ = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(context_, bitmap_);
+        ReleaseDC(nullptr, screen);
+    }
+    ~Pixels() {
+        SelectObject(context_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(context_);
+    }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+
+    HDC context() const { return context_; }
+    std::uint32_t at(int x, int y) const {
+        GdiFlush();
+        return static_cast<const std::uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF;
+    }
+    int DifferingFrom(const Pixels& other) const {
+        int differing = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                differing += at(x, y) != other.at(x, y) ? 1 : 0;
+        return differing;
+    }
+
+  private:
+    int width_;
+    int height_;
+    HDC context_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+// The icon of a message box: its picture on screen is compared with the
+// system's icons, drawn here on the same background, since another process's
+// icon handle means nothing in this one. Nullptr for none of them.
+LPCWSTR IconOnScreen(HWND box) {
+    HWND icon = nullptr;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM found) -> BOOL {
+            if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                *reinterpret_cast<HWND*>(found) = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&icon));
+    RECT place;
+    if (icon == nullptr || !GetWindowRect(icon, &place))
+        return nullptr;
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    Pixels shown(width, height);
+    HDC screen = GetDC(nullptr);
+    BitBlt(shown.context(), 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+
+    for (LPCWSTR candidate : {IDI_WARNING, IDI_INFORMATION, IDI_ERROR, IDI_QUESTION}) {
+        Pixels drawn(width, height);
+        const std::uint32_t corner = shown.at(0, 0);
+        HBRUSH background =
+            CreateSolidBrush(RGB(corner >> 16, (corner >> 8) & 0xFF, corner & 0xFF));
+        RECT all{0, 0, width, height};
+        FillRect(drawn.context(), &all, background);
+        DeleteObject(background);
+        DrawIconEx(drawn.context(), 0, 0, LoadIconW(nullptr, candidate), width, height, 0, nullptr,
+                   DI_NORMAL);
+        if (shown.DifferingFrom(drawn) == 0)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// The same, once the box has painted itself.
+LPCWSTR IconShownIn(HWND box) {
+    LPCWSTR icon = IconOnScreen(box);
+    for (int waited = 0; icon == nullptr && waited < 40; ++waited) {
+        Sleep(50);
+        icon = IconOnScreen(box);
+    }
+    return icon;
+}
+
 DWORD_PTR QueryEndSession(HWND window) {
     DWORD_PTR answer = 99;
     if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, ExitWait, &answer))
@@ -46,6 +143,13 @@ TEST(Program, FindsItsDataBesideItselfFromAnyWorkingFolderAndExitsWithZero) {
         ASSERT_TRUE(process.started);
         HWND window = testing::WaitForMainWindow(process);
         ASSERT_NE(window, nullptr) << "no window for arguments " << arguments;
+        // The notification icon comes before the tab panel: once that is there,
+        // the mode shows. Only the exact "/autorun" records, read from the real
+        // command line behind a quoted program path with blanks and umlauts.
+        ASSERT_NE(testing::WaitForTabPanel(window), nullptr);
+        const bool recording = wcscmp(arguments, L"/autorun") == 0;
+        EXPECT_EQ(IsWindowVisible(window) != FALSE, !recording) << arguments;
+        EXPECT_EQ(testing::HasNotificationIcon(window), recording) << arguments;
         EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
         EXPECT_TRUE(fs::is_directory(programFolder / L"Data" / L"Weeks"));
         EXPECT_TRUE(fs::is_directory(programFolder / L"Data" / L"Months"));
@@ -133,11 +237,27 @@ TEST(Program, RecordingModeAsksBeforeTheCloseButtonEndsIt) {
                            L"aufgezeichnet.\r\nWirklich beenden?");
         EXPECT_NE(GetDlgItem(question, IDYES), nullptr);
         EXPECT_NE(GetDlgItem(question, IDNO), nullptr);
-        PostMessageW(GetDlgItem(question, answer), BM_CLICK, 0, 0);
+        EXPECT_EQ(IconShownIn(question), IDI_WARNING);
+        // No is the default button and has the focus, so Enter cannot end
+        // recording by mistake. (Wine's DM_GETDEFID still names the box's
+        // hidden OK button.)
+        HWND no = GetDlgItem(question, IDNO);
+        EXPECT_EQ(GetWindowLongPtrW(no, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        EXPECT_EQ(GetWindowLongPtrW(GetDlgItem(question, IDYES), GWL_STYLE) & BS_TYPEMASK,
+                  BS_PUSHBUTTON);
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(question, nullptr), &thread));
+        EXPECT_EQ(thread.hwndFocus, no);
+        if (answer == IDNO)
+            PostMessageW(thread.hwndFocus, WM_KEYDOWN, VK_RETURN, 0);
+        else
+            PostMessageW(GetDlgItem(question, answer), BM_CLICK, 0, 0);
         if (answer == IDNO) {
             // Still recording: the icon is there and the window answers.
             for (int waited = 0; IsWindow(question) && waited < 100; ++waited)
                 Sleep(50);
+            EXPECT_FALSE(IsWindow(question)) << "Enter did not answer the question";
             EXPECT_TRUE(testing::HasNotificationIcon(window));
             EXPECT_EQ(WaitForSingleObject(process.info.hProcess, 0), DWORD(WAIT_TIMEOUT));
         }
