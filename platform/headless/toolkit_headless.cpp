@@ -181,10 +181,11 @@ std::intptr_t SendWindowMessage(unsigned message, std::uintptr_t first, std::int
     case platform::MessageQueryEndSession:
         return 1;
     case platform::MessageSysCommand:
-        if (first == platform::SysCommandMinimize) {
+        // Windows uses the low four bits itself and ignores them here.
+        if ((first & 0xFFF0) == platform::SysCommandMinimize) {
             toolkit.minimized = true;
             toolkit.inFront = false;
-        } else if (first == platform::SysCommandClose) {
+        } else if ((first & 0xFFF0) == platform::SysCommandClose) {
             return SendWindowMessage(platform::MessageClose, 0, 0);
         }
         return 0;

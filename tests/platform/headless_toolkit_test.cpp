@@ -36,6 +36,33 @@ TEST_F(HeadlessToolkit, DefaultHandlingOfTheWindowMessages) {
     EXPECT_FALSE(headless::ScriptRanOut());
 }
 
+// Windows ignores the low four bits of a system command; so does the stand-in.
+TEST_F(HeadlessToolkit, SystemCommandsAreTakenWithoutTheirLowBits) {
+    struct Command {
+        std::uintptr_t command;
+        bool minimizes;
+        bool closes;
+    };
+    const Command commands[] = {
+        {SysCommandMinimize, true, false},
+        {SysCommandMinimize | 0x2, true, false},
+        {SysCommandClose, false, true},
+        {SysCommandClose | 0xF, false, true},
+        {SysCommandMinimize + 0x10, false, false},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.command);
+        headless::Reset();
+        MainWindowSetup setup;
+        setup.visible = true;
+        ASSERT_TRUE(CreateMainWindow(setup));
+        headless::QueueStep([] {});
+        EXPECT_EQ(headless::SendWindowMessage(MessageSysCommand, c.command), 0);
+        EXPECT_EQ(headless::MainWindowMinimized(), c.minimizes);
+        EXPECT_EQ(WaitForEvent().type == EventType::Close && !headless::ScriptRanOut(), c.closes);
+    }
+}
+
 TEST_F(HeadlessToolkit, ACallbackResultEndsTheMessage) {
     InstallWindowCallback(
         [](unsigned, std::uintptr_t, std::intptr_t) { return std::optional<std::intptr_t>(7); });
