@@ -465,9 +465,9 @@ void SetControlText(int control, std::string_view text) {
     case ControlKind::GroupBox:
     case ControlKind::Checkbox:
     case ControlKind::PushButton:
-        // The uptime fields are set every second: repaint only on a change.
-        if (win32::WindowText(record->window) != text)
-            SetWindowTextW(record->window, Widen(text).c_str());
+        // Set also when unchanged: the uptime fields are set on every tick,
+        // and whoever watches the text (a screen reader) sees each one.
+        SetWindowTextW(record->window, Widen(text).c_str());
         return;
     default:
         return;

@@ -417,6 +417,25 @@ TEST_F(Window, FramedControlsLieAboveTheirGroupBoxes) {
     }
 }
 
+// The uptime fields are set on every tick, also with an unchanged text: each
+// set reaches the control.
+TEST_F(Window, EveryTextSetReachesTheControlAlsoUnchanged) {
+    static int textSets = 0;
+    const SUBCLASSPROC countTextSets = [](HWND window, UINT message, WPARAM first, LPARAM second,
+                                          UINT_PTR, DWORD_PTR) -> LRESULT {
+        if (message == WM_SETTEXT)
+            ++textSets;
+        return DefSubclassProc(window, message, first, second);
+    };
+    HWND field = Control(control::SecondsField);
+    ASSERT_TRUE(SetWindowSubclass(field, countTextSets, 1, 0));
+    for (int tick = 0; tick < 3; ++tick)
+        platform::SetControlText(control::SecondsField, "7");
+    RemoveWindowSubclass(field, countTextSets, 1);
+    EXPECT_EQ(textSets, 3);
+    EXPECT_EQ(TextOf(field), L"7");
+}
+
 TEST_F(Window, ItemsCellsChecksAndPictures) {
     using namespace platform;
     const int list = control::HistoryList;
