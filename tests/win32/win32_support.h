@@ -55,4 +55,8 @@ bool SaveScreenshot(HWND window, const std::filesystem::path& file);
 // The folder for test artifacts (environment variable LUMIDOR_ARTIFACTS).
 std::filesystem::path ArtifactsFolder();
 
+// Calls of operator new in this test process so far: the program's code and
+// the tests', not Windows' own allocations.
+long long AllocationCount();
+
 } // namespace lumidor::testing

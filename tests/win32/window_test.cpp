@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
@@ -644,6 +645,48 @@ TEST_F(Window, TimersTickInTheEventLoopAndInsideMessageBoxes) {
     const int stoppedAt = watch.ticks;
     testing::PumpMessages();
     EXPECT_EQ(watch.ticks, stoppedAt);
+}
+
+// A tick calls the procedure where it lies: nothing is copied or allocated,
+// however much the procedure captures.
+TEST_F(Window, ATickAllocatesNothingWhateverTheProcedureCaptures) {
+    const std::array<int, 64> captured{}; // far more than std::function holds in itself
+    int ticks = 0;
+    const platform::TimerId timer =
+        platform::StartTimer(10, [captured, &ticks] { ticks += 1 + captured[63]; });
+    ASSERT_NE(timer, 0u);
+    const long long before = testing::AllocationCount();
+    MSG message;
+    while (ticks < 5 && GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    const long long allocated = testing::AllocationCount() - before;
+    platform::StopTimer(timer);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(allocated, 0);
+}
+
+// A procedure that stops its own timer still runs to its end with what it
+// captured, and is never called again.
+TEST_F(Window, AProcedureMayStopItsOwnTimer) {
+    const std::string captured(200, 'x');
+    platform::TimerId self = 0;
+    int ticks = 0;
+    std::string seenAfterStop;
+    self = platform::StartTimer(10, [captured, &self, &ticks, &seenAfterStop] {
+        if (++ticks < 3)
+            return;
+        platform::StopTimer(self);
+        // Another timer may take the freed identifier meanwhile.
+        platform::StopTimer(platform::StartTimer(10, [] {}));
+        seenAfterStop = captured;
+    });
+    ASSERT_NE(self, 0u);
+    MSG message;
+    while (ticks < 3 && GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    EXPECT_EQ(seenAfterStop, captured);
+    testing::PumpMessages();
+    EXPECT_EQ(ticks, 3);
 }
 
 } // namespace
