@@ -2,6 +2,7 @@
 // another process holds a file, and the bytes on disk.
 #include "core/data_folder.h"
 #include "platform/files.h"
+#include "recording/minute_accumulator.h"
 #include "recording/usage_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -62,20 +63,20 @@ TEST_F(Win32UsageFiles, AReaderShutsTheWriteOutAndTheOtherFileIsStillWritten) {
     platform::OpenFile* reader = platform::OpenForReading(yearFile);
     ASSERT_NE(reader, nullptr);
     EXPECT_TRUE(ReadUsageRecords(data, now, recorder));
-    recorder.CurrentWeekRecord.Minutes[2] = 101;
-    recorder.CurrentYearRecord.Minutes[9] = 1001;
+    CountMinute(recorder, now);
     EXPECT_FALSE(WriteUsageRecords(data, now, recorder));
     EXPECT_EQ(testing::ReadFileBytes(yearFile), ToVector(EncodeYearRecord(onDiskYear)));
     EXPECT_EQ(testing::ReadFileBytes(weekFile),
-              ToVector(EncodeWeekRecord(recorder.CurrentWeekRecord)));
+              ToVector(EncodeWeekRecord(WeekRecord{42, 2011, {0, 0, 101, 0, 0, 0, 0}})));
     platform::CloseFile(reader);
 
-    // The unsaved year minute is not lost to the older file.
+    // The year's minute waited, and is not lost to the older file.
     ReadUsageRecords(data, now, recorder);
     EXPECT_EQ(recorder.CurrentYearRecord.Minutes[9], 1001);
+    CountMinute(recorder, now);
     EXPECT_TRUE(WriteUsageRecords(data, now, recorder));
     EXPECT_EQ(testing::ReadFileBytes(yearFile),
-              ToVector(EncodeYearRecord(recorder.CurrentYearRecord)));
+              ToVector(EncodeYearRecord(YearRecord{2011, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1002}})));
 }
 
 TEST_F(Win32UsageFiles, WritingKeepsALongerFilesTailAndCreatesNoFolder) {
