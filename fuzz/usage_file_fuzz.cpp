@@ -55,6 +55,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !(reread.CurrentYearRecord == recorder.CurrentYearRecord))
         __builtin_trap();
 
+    // Four more minutes while another process holds the files now and then,
+    // as the input's first byte says: each minute that could not be stored
+    // waits and reaches the file later, so none is lost.
+    const WeekRecord weekOnDisk = reread.CurrentWeekRecord;
+    const YearRecord yearOnDisk = reread.CurrentYearRecord;
+    const std::uint8_t holds = size > 0 ? data[0] : 0;
+    for (int minute = 0; minute < 4; ++minute) {
+        if (holds & (1u << (2 * minute)))
+            headless::HoldFile(WeekFilePath(app.DataFolder, now), true);
+        if (holds & (2u << (2 * minute)))
+            headless::HoldFile(YearFilePath(app.DataFolder, now), (holds >> minute) & 1u);
+        ReadUsageRecords(app.DataFolder, now, reread);
+        CountMinute(reread, now);
+        WriteUsageRecords(app.DataFolder, now, reread);
+        headless::ReleaseHeldFiles();
+    }
+    if (!StoreUnsavedRecords(app.DataFolder, reread))
+        __builtin_trap();
+    Recorder last;
+    ReadUsageRecords(app.DataFolder, now, last);
+    if (weekOnDisk.Week == 42 && weekOnDisk.Year == 2011 && weekOnDisk.Minutes[2] < INT32_MAX - 4 &&
+        last.CurrentWeekRecord.Minutes[2] != weekOnDisk.Minutes[2] + 4)
+        __builtin_trap();
+    if (yearOnDisk.Year == 2011 && yearOnDisk.Minutes[9] < INT32_MAX - 4 &&
+        last.CurrentYearRecord.Minutes[9] != yearOnDisk.Minutes[9] + 4)
+        __builtin_trap();
+
     // Drawing renders text too, which is slow: one chart per input.
     if (size % 2 == 0)
         DrawUsageChart(app.ChartImage, app, 0, "2011-42");
