@@ -16,6 +16,10 @@ namespace lumidor::platform {
 
 namespace {
 
+// In characters, with the terminating zero: what a path with the \\?\ prefix
+// may reach.
+constexpr std::size_t LongestPath = 32768;
+
 int CALLBACK OnBrowserEvent(HWND browser, UINT message, LPARAM, LPARAM initialSelection) {
     if (message == BFFM_INITIALIZED && initialSelection != 0)
         SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, initialSelection);
@@ -59,9 +63,13 @@ std::filesystem::path ChooseFolder(std::string_view caption,
 
     std::filesystem::path chosen;
     if (PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&browse)) {
-        wchar_t path[MAX_PATH] = {};
-        if (SHGetPathFromIDListW(item, path) && path[0] != L'\0') {
-            std::wstring folder(path);
+        // Room for the longest path there is: with MAX_PATH only, a deeper
+        // folder would come back empty and end the export like a cancel.
+        std::wstring path(LongestPath, L'\0');
+        if (SHGetPathFromIDListEx(item, path.data(), static_cast<DWORD>(path.size()),
+                                  GPFIDL_DEFAULT) &&
+            path[0] != L'\0') {
+            std::wstring folder(path.c_str());
             if (folder.back() != L'\\')
                 folder += L'\\';
             chosen = std::filesystem::path(folder);
