@@ -6,9 +6,9 @@
 #include "platform/headless/headless.h"
 #include "recording/usage_files.h"
 #include "tests/recording/record_printing.h"
-#include "tests/simulation/allocation_counter.h"
 #include "tests/simulation/session_plan.h"
 #include "tests/simulation/usage_model.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/headless_support.h"
 #include "tests/support/temp_folder.h"
 

@@ -27,54 +27,6 @@ std::optional<DWORD> CloseAndWait(testing::StartedProcess& process, HWND window)
     return testing::WaitForExit(process, ExitWait);
 }
 
-// Pixels of a box of the screen, or of a picture drawn by the caller, as
-// 0x00RRGGBB values row by row.
-class Pixels {
-  public:
-    Pixels(int width, int height) : width_(width), height_(height) {
-        HDC screen = GetDC(nullptr);
-        context_ = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        old_ = SelectObject(context_, bitmap_);
-        ReleaseDC(nullptr, screen);
-    }
-    ~Pixels() {
-        SelectObject(context_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(context_);
-    }
-    Pixels(const Pixels&) = delete;
-    Pixels& operator=(const Pixels&) = delete;
-
-    HDC context() const { return context_; }
-    std::uint32_t at(int x, int y) const {
-        GdiFlush();
-        return static_cast<const std::uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF;
-    }
-    int DifferingFrom(const Pixels& other) const {
-        int differing = 0;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                differing += at(x, y) != other.at(x, y) ? 1 : 0;
-        return differing;
-    }
-
-  private:
-    int width_;
-    int height_;
-    HDC context_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void* bits_ = nullptr;
-};
-
 // The icon of a message box: its picture on screen is compared with the
 // system's icons, drawn here on the same background, since another process's
 // icon handle means nothing in this one. Nullptr for none of them.
@@ -93,13 +45,13 @@ LPCWSTR IconOnScreen(HWND box) {
         return nullptr;
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    Pixels shown(width, height);
+    testing::Pixels shown(width, height);
     HDC screen = GetDC(nullptr);
     BitBlt(shown.context(), 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
 
     for (LPCWSTR candidate : {IDI_WARNING, IDI_INFORMATION, IDI_ERROR, IDI_QUESTION}) {
-        Pixels drawn(width, height);
+        testing::Pixels drawn(width, height);
         const std::uint32_t corner = shown.at(0, 0);
         HBRUSH background =
             CreateSolidBrush(RGB(corner >> 16, (corner >> 8) & 0xFF, corner & 0xFF));

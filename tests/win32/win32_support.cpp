@@ -5,10 +5,8 @@
 
 #include <png.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <system_error>
 #include <vector>
 
@@ -151,14 +149,9 @@ bool HasNotificationIcon(HWND window) {
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
-bool SaveScreenshot(HWND window, const std::filesystem::path& file) {
-    RECT box;
-    if (!GetWindowRect(window, &box))
-        return false;
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
+Pixels::Pixels(int width, int height) : width_(width), height_(height) {
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    context_ = CreateCompatibleDC(screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -166,11 +159,41 @@ bool SaveScreenshot(HWND window, const std::filesystem::path& file) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, picture);
-    const bool copied = BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    old_ = SelectObject(context_, bitmap_);
+    ReleaseDC(nullptr, screen);
+}
+
+Pixels::~Pixels() {
+    SelectObject(context_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(context_);
+}
+
+std::uint32_t Pixels::at(int x, int y) const {
     GdiFlush();
+    return static_cast<const std::uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF;
+}
+
+int Pixels::DifferingFrom(const Pixels& other) const {
+    int differing = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            differing += at(x, y) != other.at(x, y) ? 1 : 0;
+    return differing;
+}
+
+bool SaveScreenshot(HWND window, const std::filesystem::path& file) {
+    RECT box;
+    if (!GetWindowRect(window, &box))
+        return false;
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    Pixels picture(width, height);
+    HDC screen = GetDC(nullptr);
+    const bool copied =
+        BitBlt(picture.context(), 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
 
     bool saved = false;
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
@@ -183,13 +206,12 @@ bool SaveScreenshot(HWND window, const std::filesystem::path& file) {
                      static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, pngInfo);
-        const auto* pixels = static_cast<const std::uint8_t*>(bits);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const std::uint8_t* pixel = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
-                row[static_cast<std::size_t>(x) * 3] = pixel[2];
-                row[static_cast<std::size_t>(x) * 3 + 1] = pixel[1];
-                row[static_cast<std::size_t>(x) * 3 + 2] = pixel[0];
+                const std::uint32_t pixel = picture.at(x, y);
+                row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(pixel >> 16);
+                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
+                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
             }
             png_write_row(png, row.data());
         }
@@ -199,10 +221,6 @@ bool SaveScreenshot(HWND window, const std::filesystem::path& file) {
     png_destroy_write_struct(&png, &pngInfo);
     if (out != nullptr)
         saved = std::fclose(out) == 0 && saved;
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return saved;
 }
 
@@ -213,58 +231,3 @@ std::filesystem::path ArtifactsFolder() {
 }
 
 } // namespace lumidor::testing
-
-// The global operator new of this test process counts its calls; delete is the
-// plain free that goes with it.
-namespace {
-
-std::atomic<long long> allocations{0};
-
-void* Allocate(std::size_t size) noexcept {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* AllocateOrThrow(std::size_t size) {
-    void* block = Allocate(size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    return block;
-}
-
-} // namespace
-
-long long lumidor::testing::AllocationCount() {
-    return allocations.load();
-}
-
-void* operator new(std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}

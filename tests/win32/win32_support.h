@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,14 +50,32 @@ void PumpMessages();
 // shell accepts a change only to an icon it holds.
 bool HasNotificationIcon(HWND window);
 
+// A 32-bit picture with its own drawing context, to copy a box of the screen
+// into or to draw on; pixels read as 0x00RRGGBB, row by row from the top.
+class Pixels {
+  public:
+    Pixels(int width, int height);
+    ~Pixels();
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+
+    HDC context() const { return context_; }
+    std::uint32_t at(int x, int y) const;
+    int DifferingFrom(const Pixels& other) const;
+
+  private:
+    int width_;
+    int height_;
+    HDC context_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
 // Copies what the screen shows of the window into a PNG file.
 bool SaveScreenshot(HWND window, const std::filesystem::path& file);
 
 // The folder for test artifacts (environment variable LUMIDOR_ARTIFACTS).
 std::filesystem::path ArtifactsFolder();
-
-// Calls of operator new in this test process so far: the program's code and
-// the tests', not Windows' own allocations.
-long long AllocationCount();
 
 } // namespace lumidor::testing

@@ -1,6 +1,7 @@
 // The real window, built in this process by the program's own code and read
 // back with the Win32 calls any other program could use.
 #include "core/control_numbers.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/win32/win32_support.h"
 #include "ui/control_layout.h"
 #include "ui/event_loop.h"

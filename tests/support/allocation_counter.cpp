@@ -1,11 +1,13 @@
-#include "tests/simulation/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
+std::atomic<long long> allocations{0};
 std::atomic<long long> liveBytes{0};
 
 // Each block carries its size in front, so delete knows what it gives back.
@@ -13,6 +15,7 @@ std::atomic<long long> liveBytes{0};
 constexpr std::size_t HeaderSize = alignof(std::max_align_t);
 
 void* Allocate(std::size_t size) noexcept {
+    ++allocations;
     void* block = std::malloc(size + HeaderSize);
     if (block == nullptr)
         return nullptr;
@@ -39,6 +42,10 @@ void* AllocateOrThrow(std::size_t size) {
 } // namespace
 
 namespace lumidor::testing {
+
+long long AllocationCount() {
+    return allocations.load();
+}
 
 long long LiveAllocatedBytes() {
     return liveBytes.load();
