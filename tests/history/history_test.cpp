@@ -53,6 +53,19 @@ std::vector<Row> RowsOf(const std::vector<HistoryRecord>& records) {
     return rows;
 }
 
+// The history list with its two columns and the history limit field, on a
+// main window; a control the toolkit refuses is left out.
+void CreateHistoryControls() {
+    platform::CreateMainWindow({});
+    if (platform::CreateControl(
+            {control::HistoryList, platform::ControlKind::ReportList, 2, 0, 0, 400, 300, ""})) {
+        platform::AddColumn(control::HistoryList, "PC eingeschaltet", 200);
+        platform::AddColumn(control::HistoryList, "PC ausgeschaltet", 200);
+    }
+    platform::CreateControl(
+        {control::HistoryLimitField, platform::ControlKind::SpinField, 3, 0, 0, 50, 20, ""});
+}
+
 class History : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -60,13 +73,9 @@ class History : public ::testing::Test {
         fs::create_directory(temp / "Data");
         app.programFile = temp / "Lumidor.exe";
         app.DataFolder = temp / "Data" / "";
-        ASSERT_TRUE(platform::CreateMainWindow({}));
-        ASSERT_TRUE(platform::CreateControl(
-            {control::HistoryList, platform::ControlKind::ReportList, 2, 0, 0, 400, 300, ""}));
-        platform::AddColumn(control::HistoryList, "PC eingeschaltet", 200);
-        platform::AddColumn(control::HistoryList, "PC ausgeschaltet", 200);
-        ASSERT_TRUE(platform::CreateControl(
-            {control::HistoryLimitField, platform::ControlKind::SpinField, 3, 0, 0, 50, 20, ""}));
+        CreateHistoryControls();
+        ASSERT_TRUE(platform::ControlExists(control::HistoryList));
+        ASSERT_TRUE(platform::ControlExists(control::HistoryLimitField));
         SetLimit(30);
     }
     void TearDown() override { headless::Reset(); }
@@ -250,41 +259,40 @@ TEST_F(History, AFileThatCannotBeReadToItsEndIsNeverRewritten) {
     }
 }
 
-TEST(HistoryWithoutAList, NeverEmptiesTheFile) {
-    headless::Reset();
-    testing::TempFolder temp;
-    fs::create_directory(temp / "Data");
-    App app;
-    app.DataFolder = temp / "Data" / "";
-    ASSERT_TRUE(platform::CreateMainWindow({}));
-    ASSERT_TRUE(platform::CreateControl(
-        {control::HistoryLimitField, platform::ControlKind::SpinField, 3, 0, 0, 50, 20, ""}));
-    const std::vector<std::uint8_t> original = Encode(Sessions(0, 33));
-    testing::WriteFileBytes(temp / "Data" / "History.dat", original);
-    LoadAndTrimHistory(app);
-    EXPECT_EQ(testing::ReadFileBytes(temp / "Data" / "History.dat"), original);
-    headless::Reset();
-}
+// A control that could not be created never costs a record: without the list
+// nothing is shown or rewritten; without the limit field, whose 0 would keep
+// one record, the list shows as many rows as the largest limit would.
+TEST(HistoryWithAMissingControl, NeverShrinksTheFile) {
+    struct MissingControlCase {
+        const char* name;
+        int refused;
+        int rowsShown;
+    };
+    const MissingControlCase cases[] = {
+        {"no history list", control::HistoryList, 0},
+        {"no history limit field", control::HistoryLimitField, 100},
+    };
+    for (const MissingControlCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        testing::TempFolder temp;
+        fs::create_directory(temp / "Data");
+        App app;
+        app.DataFolder = temp / "Data" / "";
+        headless::RefuseControl(c.refused);
+        CreateHistoryControls();
+        platform::SetControlState(control::HistoryLimitField, 30);
+        const std::vector<std::uint8_t> original = Encode(Sessions(0, 120));
+        testing::WriteFileBytes(temp / "Data" / "History.dat", original);
 
-// Its 0 would keep one record: the file stays, and the list shows as many rows
-// as the largest limit would.
-TEST(HistoryWithoutALimitField, NeverTrimsTheFile) {
-    headless::Reset();
-    testing::TempFolder temp;
-    fs::create_directory(temp / "Data");
-    App app;
-    app.DataFolder = temp / "Data" / "";
-    ASSERT_TRUE(platform::CreateMainWindow({}));
-    ASSERT_TRUE(platform::CreateControl(
-        {control::HistoryList, platform::ControlKind::ReportList, 2, 0, 0, 400, 300, ""}));
-    platform::AddColumn(control::HistoryList, "PC eingeschaltet", 200);
-    platform::AddColumn(control::HistoryList, "PC ausgeschaltet", 200);
-    const std::vector<std::uint8_t> original = Encode(Sessions(0, 120));
-    testing::WriteFileBytes(temp / "Data" / "History.dat", original);
-    LoadAndTrimHistory(app);
-    EXPECT_EQ(platform::ItemCount(control::HistoryList), 100);
-    EXPECT_EQ(platform::CellText(control::HistoryList, 0, 0), SessionLabel(Session(20).switchOn));
-    EXPECT_EQ(testing::ReadFileBytes(temp / "Data" / "History.dat"), original);
+        LoadAndTrimHistory(app);
+        EXPECT_EQ(platform::ItemCount(control::HistoryList), c.rowsShown);
+        if (c.rowsShown > 0) {
+            EXPECT_EQ(platform::CellText(control::HistoryList, 0, 0),
+                      SessionLabel(Session(120 - c.rowsShown).switchOn));
+        }
+        EXPECT_EQ(testing::ReadFileBytes(temp / "Data" / "History.dat"), original);
+    }
     headless::Reset();
 }
 
