@@ -134,6 +134,8 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     const WeekRecordBytes weekBytes = EncodeWeekRecord(week);
     testing::WriteFileBytes(data / "Weeks" / "2011-42.dat", {weekBytes.begin(), weekBytes.end()});
     testing::WriteFileBytes(data / "Weeks" / "2011-41.dat", std::vector<std::uint8_t>(31, 0));
+    // A name outside every ANSI code page goes through the list and the files in UTF-16.
+    testing::WriteFileBytes(data / "Weeks" / L"\u03A9-1.dat", {weekBytes.begin(), weekBytes.end()});
     YearRecord year{2011, {600, 1200, 0, 3000, 6000, 9000, 12000, 20000, 100, 5000, 7000, 44640}};
     const YearRecordBytes yearBytes = EncodeYearRecord(year);
     testing::WriteFileBytes(data / "Months" / "2011.dat", {yearBytes.begin(), yearBytes.end()});
@@ -145,8 +147,10 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     platform::SetControlState(control::TabPanel, 4);
     FillPeriodList(app, WeekView, control::WeekExportList);
     FillPeriodList(app, YearView, control::YearExportList);
-    ASSERT_EQ(platform::ItemCount(control::WeekExportList), 2);
+    ASSERT_EQ(platform::ItemCount(control::WeekExportList), 3);
+    EXPECT_EQ(platform::CellText(control::WeekExportList, 2, 0), "\xCE\xA9-1");
     Tick(control::WeekExportList, 1);
+    Tick(control::WeekExportList, 2);
     Tick(control::YearExportList, 0);
     platform::SetControlState(control::IncludeHistoryCheckbox, 1);
     testing::PumpMessages();
@@ -182,9 +186,10 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     EXPECT_NE(text.find("Images/2011-42.png"), std::string::npos) << text;
     EXPECT_NE(text.find("Images/2011.png"), std::string::npos);
     EXPECT_EQ(text.find("2011-41"), std::string::npos);
+    EXPECT_NE(text.find("<img src=\"Images/&#937;-1.png\""), std::string::npos);
     EXPECT_NE(text.find("19.10.2011 - 17:40:05"), std::string::npos);
     const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (const wchar_t* image : {L"2011-42.png", L"2011.png"})
+    for (const wchar_t* image : {L"2011-42.png", L"2011.png", L"\u03A9-1.png"})
         EXPECT_EQ(Prefix(exportFolder / L"Images" / image, 8), signature) << image;
     EXPECT_FALSE(fs::exists(exportFolder / L"Images" / L"2011-41.png"));
 
