@@ -7,7 +7,6 @@
 #include "core/history_record.h"
 #include "platform/toolkit.h"
 #include "recording/usage_files.h"
-#include "reports/chart_view.h"
 #include "reports/html_export.h"
 #include "reports/period_list.h"
 #include "tests/support/temp_folder.h"
@@ -153,16 +152,10 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     Tick(control::WeekExportList, 2);
     Tick(control::YearExportList, 0);
     platform::SetControlState(control::IncludeHistoryCheckbox, 1);
+    // No screenshot here: the tab is switched without its notification and the
+    // test program has no manifest, so the window would look as the program's
+    // never does. The program's own tab screenshots come from Lumidor.exe.
     testing::PumpMessages();
-    testing::SaveScreenshot(FindWindowW(L"LumidorMainWindow", nullptr),
-                            testing::ArtifactsFolder() / L"export-tab.png");
-    platform::SetControlState(control::TabPanel, 1);
-    FillPeriodList(app, WeekView, control::PeriodSelector);
-    platform::SetControlState(control::PeriodSelector, 1);
-    ShowSelectedChart(app);
-    testing::PumpMessages();
-    testing::SaveScreenshot(FindWindowW(L"LumidorMainWindow", nullptr),
-                            testing::ArtifactsFolder() / L"grafik-tab.png");
 
     const fs::path exportFolder = temp / L"Bericht Ä";
     fs::create_directories(exportFolder);
