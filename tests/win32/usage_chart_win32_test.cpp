@@ -2,6 +2,7 @@
 // like, and the pictures are kept for a look (LUMIDOR_ARTIFACTS).
 #include "core/bytes.h"
 #include "platform/drawing.h"
+#include "platform/win32/drawing_win32.h"
 #include "reports/png_writer.h"
 #include "reports/usage_chart.h"
 #include "tests/support/temp_folder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace lumidor {
 namespace {
@@ -22,6 +24,110 @@ void KeepForALook(const Image& image, const wchar_t* name) {
     std::error_code error;
     fs::create_directories(artifacts, error);
     WritePngFile(image, fs::path(artifacts) / name);
+}
+
+// The background with black text drawn over it by GDI itself, in the given
+// font, without filling the cell: the reference a chart's text must match.
+Image DrawnByGdi(const Image& background, HFONT font, int x, int y, const std::wstring& text) {
+    Image image = background;
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc == nullptr || bitmap == nullptr || bits == nullptr) {
+        ADD_FAILURE() << "no DIB section";
+        return image;
+    }
+    const int stride = (image.width * 3 + 3) & ~3;
+    auto* rows = static_cast<std::uint8_t*>(bits);
+    for (int py = 0; py < image.height; ++py)
+        for (int px = 0; px < image.width; ++px) {
+            const Rgb pixel = PixelAt(image, px, py);
+            std::uint8_t* dib = rows + py * stride + px * 3;
+            dib[0] = pixel.blue;
+            dib[1] = pixel.green;
+            dib[2] = pixel.red;
+        }
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    for (int py = 0; py < image.height; ++py)
+        for (int px = 0; px < image.width; ++px) {
+            const std::uint8_t* dib = rows + py * stride + px * 3;
+            SetPixel(image, px, py, {dib[2], dib[1], dib[0]});
+        }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return image;
+}
+
+// How many pixels of rows top .. bottom - 1 differ between two images.
+int DifferingPixels(const Image& one, const Image& other, int top, int bottom) {
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < one.width; ++x)
+            differing += PixelAt(one, x, y) == PixelAt(other, x, y) ? 0 : 1;
+    return differing;
+}
+
+TEST(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
+    testing::TempFolder temp;
+    App app;
+    app.DataFolder = temp / L"Data" / L"";
+    app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
+    app.ChartFont = platform::LoadFont("Arial", 7);
+    ASSERT_NE(app.ChartFont, nullptr);
+    const HFONT systemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    const HFONT chartFont = win32::FontHandle(app.ChartFont);
+    const int width = ChartImageWidth;
+    const int height = ChartImageHeight;
+    Image white = MakeImage(width, height);
+    FillBox(white, 0, 0, width, height, White);
+    // The zero line as the chart draws it, under its label.
+    Image zeroLine = white;
+    HorizontalLine(zeroLine, 30, height - 40, width - 40, Yellow);
+
+    struct Case {
+        int view;
+        std::wstring axisText;
+        int axisX;
+        std::wstring zeroLabel;
+    };
+    const Case cases[] = {
+        {0, L"Mo       Di       Mi       Do       Fr       Sa       So", 40, L"  0 Std."},
+        {1, L"Jan Feb M\u00E4r Apr Mai Jun Jul Aug Sep Okt Nov Dez", 30, L"  0 Tage"},
+    };
+    for (const Case& c : cases) {
+        // No usage file: no bars, only grid, labels and axis text.
+        DrawUsageChart(app.ChartImage, app, c.view, "2011");
+        const Image& chart = app.ChartImage;
+
+        // The bottom 30 rows hold the axis text alone.
+        const Image inSystemFont = DrawnByGdi(white, systemFont, c.axisX, height - 30, c.axisText);
+        const Image inChartFont = DrawnByGdi(white, chartFont, c.axisX, height - 30, c.axisText);
+        ASSERT_GT(DifferingPixels(inSystemFont, inChartFont, height - 30, height), 0);
+        EXPECT_EQ(DifferingPixels(chart, inSystemFont, height - 30, height), 0) << c.view;
+
+        // The zero line's label 6 rows above it, clear of the next line's label.
+        const Image labelInChartFont = DrawnByGdi(zeroLine, chartFont, 2, height - 46, c.zeroLabel);
+        const Image labelInSystemFont =
+            DrawnByGdi(zeroLine, systemFont, 2, height - 46, c.zeroLabel);
+        ASSERT_GT(DifferingPixels(labelInChartFont, labelInSystemFont, height - 48, height - 30),
+                  0);
+        EXPECT_EQ(DifferingPixels(chart, labelInChartFont, height - 48, height - 30), 0) << c.view;
+    }
+    platform::ReleaseFont(app.ChartFont);
 }
 
 TEST(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
