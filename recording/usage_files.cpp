@@ -316,6 +316,8 @@ YearRecord EmptyYearRecord(DateValue moment) {
     return YearRecord{static_cast<std::int16_t>(YearOfDate(moment)), {}};
 }
 
+// The current files are named by the same Week and Year as their empty
+// records, so each call works out the week once.
 bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
                       Recorder& recorder) {
     if (moment < 0)
@@ -325,11 +327,11 @@ bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
     // The week files are read and closed before a year file is opened.
     StoreWaitingEntries(dataFolder, recorder.waitingWeekMinutes, recorder.CurrentWeekRecord,
                         OfOtherFiles(week));
-    recorder.weekRead = ReadCurrentFile(WeekFilePath(dataFolder, moment), week,
+    recorder.weekRead = ReadCurrentFile(OwnFilePath(dataFolder, week), week,
                                         recorder.CurrentWeekRecord, recorder.waitingWeekMinutes);
     StoreWaitingEntries(dataFolder, recorder.waitingYearMinutes, recorder.CurrentYearRecord,
                         OfOtherFiles(year));
-    recorder.yearRead = ReadCurrentFile(YearFilePath(dataFolder, moment), year,
+    recorder.yearRead = ReadCurrentFile(OwnFilePath(dataFolder, year), year,
                                         recorder.CurrentYearRecord, recorder.waitingYearMinutes);
     const auto opened = [](FileRead found) {
         return found == FileRead::Read || found == FileRead::Empty;
@@ -341,12 +343,14 @@ bool WriteUsageRecords(const std::filesystem::path& dataFolder, DateValue moment
                        Recorder& recorder) {
     if (moment < 0)
         return false;
-    const bool weekStored = WriteCurrentFile(WeekFilePath(dataFolder, moment),
-                                             EmptyWeekRecord(moment), recorder.CurrentWeekRecord,
-                                             recorder.waitingWeekMinutes, recorder.weekRead);
-    const bool yearStored = WriteCurrentFile(YearFilePath(dataFolder, moment),
-                                             EmptyYearRecord(moment), recorder.CurrentYearRecord,
-                                             recorder.waitingYearMinutes, recorder.yearRead);
+    const WeekRecord week = EmptyWeekRecord(moment);
+    const YearRecord year = EmptyYearRecord(moment);
+    const bool weekStored =
+        WriteCurrentFile(OwnFilePath(dataFolder, week), week, recorder.CurrentWeekRecord,
+                         recorder.waitingWeekMinutes, recorder.weekRead);
+    const bool yearStored =
+        WriteCurrentFile(OwnFilePath(dataFolder, year), year, recorder.CurrentYearRecord,
+                         recorder.waitingYearMinutes, recorder.yearRead);
     return weekStored && yearStored;
 }
 
