@@ -73,6 +73,11 @@ void AppendHtmlCharacter(std::string& out, char32_t c) {
     }
 }
 
+// C0 controls, DEL and C1 controls.
+bool IsControlCharacter(char32_t c) {
+    return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+}
+
 void AppendPercentEscape(std::string& out, unsigned char byte) {
     constexpr std::string_view Digits = "0123456789ABCDEF";
     out += '%';
@@ -92,7 +97,7 @@ std::string EscapeHtmlText(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t c = NextCodePoint(utf8, at);
         // Control characters have no place in an HTML document, not even as references.
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F))
+        if (IsControlCharacter(c))
             c = ReplacementCharacter;
         AppendHtmlCharacter(out, c);
     }
@@ -107,7 +112,7 @@ std::string EscapeImageSource(std::string_view utf8) {
         const char32_t c = NextCodePoint(utf8, at);
         // A malformed byte is read as U+FFFD of one byte; a real U+FFFD takes three.
         const bool malformed = c == ReplacementCharacter && at - start == 1;
-        const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+        const bool control = IsControlCharacter(c);
         // '%' would start an escape, '#' a fragment, '?' a query; a URL reads '\'
         // as '/'. Controls and malformed bytes have no other form that still
         // names the bytes of the file.
