@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,28 @@ void Reset();
 // (HoldFile, ReleaseToolkit) are not noted.
 void StartJournal(const std::filesystem::path& folder);
 const std::vector<std::string>& Journal();
+
+// ---- drawing ------------------------------------------------------------------
+
+// The family and size a font was loaded with, as "Arial 7"; "system" for the
+// default font of a drawing (nullptr).
+std::string FontName(const platform::Font* font);
+
+// One text the program drew on an image, as it asked for it.
+struct DrawnText {
+    std::string font; // as FontName gives it
+    int x = 0;
+    int y = 0;
+    std::string text;
+    Rgb colour;
+    std::optional<Rgb> background; // the cell's fill, when the text is opaque
+    friend bool operator==(const DrawnText&, const DrawnText&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const DrawnText& drawn);
+
+// From now on (until Reset) every text drawn on an image is noted in order.
+void StartTextRecord();
+const std::vector<DrawnText>& DrawnTexts();
 
 // ---- clock and shell ----------------------------------------------------------
 

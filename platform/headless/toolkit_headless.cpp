@@ -95,6 +95,7 @@ void ResetToolkit() {
 
 void Reset() {
     ResetJournal();
+    ResetTextRecord();
     ResetToolkit();
     ResetClock();
     ResetShell();
