@@ -99,6 +99,7 @@ void Reset() {
     ResetClock();
     ResetShell();
     ResetFiles();
+    ResetRecorderClaim();
 }
 
 bool MainWindowExists() {
