@@ -17,6 +17,8 @@
 #include "ui/main_window.h"
 #include "ui/window_callback.h"
 
+#include <utility>
+
 namespace lumidor {
 namespace {
 
@@ -111,6 +113,11 @@ void RunStartedApp(App& app) {
 
 int RunLumidor() {
     App app;
+    // The font goes with the run however the run ends.
+    struct FontRelease {
+        App& app;
+        ~FontRelease() { platform::ReleaseFont(std::exchange(app.ChartFont, nullptr)); }
+    } fontRelease{app};
     PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText());
     if (app.anotherRecorderRuns)
         platform::ShowRunningRecorder(app.DataFolder);
@@ -120,8 +127,6 @@ int RunLumidor() {
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();
     platform::ReleaseRecorderClaim();
-    platform::ReleaseFont(app.ChartFont);
-    app.ChartFont = nullptr;
     return 0;
 }
 
