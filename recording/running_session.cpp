@@ -25,7 +25,7 @@ RunningSessionFile ReadRunningSession(const std::filesystem::path& dataFolder) {
                 {}};
     const std::optional<std::uint64_t> length = platform::FileLength(file);
     std::array<std::uint8_t, HistoryRecordSize + 1> bytes{};
-    // One byte more than a record, so a longer file shows itself even without a length.
+    // One byte more than a record: a longer file reads as damaged.
     const std::size_t got = platform::ReadBytes(file, bytes.data(), bytes.size());
     platform::CloseFile(file);
     if (!length || got != std::min<std::uint64_t>(*length, bytes.size()))
