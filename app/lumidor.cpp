@@ -4,17 +4,54 @@
 #include "core/control_numbers.h"
 #include "core/data_folder.h"
 #include "core/date.h"
+#include "history/ended_session.h"
 #include "history/history.h"
 #include "platform/drawing.h"
+#include "platform/recorder_claim.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "recording/minute_accumulator.h"
+#include "recording/running_session.h"
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
 #include "ui/window_callback.h"
 
+#include <utility>
+
 namespace lumidor {
+namespace {
+
+// How long a recording start waits for a claim held elsewhere: a viewing copy
+// holds it only while it brings back an ended session.
+constexpr std::chrono::milliseconds RecorderPatience{2000};
+
+// One recorder per data folder. The session of a recorder that ended without
+// its shutdown is brought back first, so its file is free for this run's.
+void StartRecording(App& app) {
+    if (platform::ClaimRecorder(app.DataFolder, RecorderPatience) ==
+        platform::RecorderClaim::HeldElsewhere) {
+        app.anotherRecorderRuns = true;
+        return;
+    }
+    app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
+    app.currentSession.switchOn = CurrentDate();
+    if (!app.endedSessionWaits)
+        WriteRunningSession(app.DataFolder,
+                            {app.currentSession.switchOn, app.currentSession.switchOn});
+}
+
+// A viewing copy never keeps the claim: it takes it only to be sure that no
+// recorder owns the running session it brings back.
+void RecoverWhileNoRecorderRuns(const App& app) {
+    if (platform::ClaimRecorder(app.DataFolder, std::chrono::milliseconds{0}) !=
+        platform::RecorderClaim::Taken)
+        return;
+    RecoverEndedSession(app.DataFolder);
+    platform::ReleaseRecorderClaim();
+}
+
+} // namespace
 
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
@@ -31,13 +68,19 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
 
     app.recordingMode = IsRecordingCommandLine(commandLine);
     if (app.recordingMode)
-        app.currentSession.switchOn = CurrentDate();
+        StartRecording(app);
+    else
+        RecoverWhileNoRecorderRuns(app);
 }
 
 void RunStartedApp(App& app) {
-    // Without a window nothing else runs: no settings, timer or history.
-    if (!BuildMainWindow(app))
+    // Without a window nothing else runs: no settings, timer or history, and
+    // the run records no session.
+    if (!BuildMainWindow(app)) {
+        if (app.recordingMode && !app.endedSessionWaits)
+            RemoveRunningSession(app.DataFolder);
         return;
+    }
 
     // The three limits go into their fields before the history is trimmed to
     // the third of them; the fields bring values out of range to 1..100.
@@ -70,13 +113,20 @@ void RunStartedApp(App& app) {
 
 int RunLumidor() {
     App app;
+    // The font goes with the run however the run ends.
+    struct FontRelease {
+        App& app;
+        ~FontRelease() { platform::ReleaseFont(std::exchange(app.ChartFont, nullptr)); }
+    } fontRelease{app};
     PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText());
-    RunStartedApp(app);
+    if (app.anotherRecorderRuns)
+        platform::ShowRunningRecorder(app.DataFolder);
+    else
+        RunStartedApp(app);
 
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();
-    platform::ReleaseFont(app.ChartFont);
-    app.ChartFont = nullptr;
+    platform::ReleaseRecorderClaim();
     return 0;
 }
 

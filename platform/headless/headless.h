@@ -31,9 +31,9 @@ void Reset();
 // ---- journal ------------------------------------------------------------------
 
 // From now on (until Reset) the program's calls that leave a trace are noted in
-// order: "stop timer", "remove icon", and "create", "write", "replace" or
-// "delete" with a file's path, relative to this folder when it lies inside it,
-// with "/" between names. Timers, icons and files of a test's own scene setting
+// order: "stop timer", "remove icon", "release claim", and "create", "write",
+// "replace" or "delete" with a file's path, relative to this folder when it lies
+// inside it, with "/" between names. Timers, icons and files of a test's own scene setting
 // (HoldFile, ReleaseToolkit) are not noted.
 void StartJournal(const std::filesystem::path& folder);
 const std::vector<std::string>& Journal();
@@ -92,6 +92,20 @@ void SetWriteBudget(long long bytes);
 void SetReadBudget(long long bytes);
 // Counts the files opened through the seam since the last Reset.
 int FileOpenCount();
+
+// ---- the recorder's claim of a data folder --------------------------------------
+
+// Another process holds the claim of this data folder and has its window where
+// a request to show it reaches it. Path spellings are compared as they are,
+// normalised; holding it twice changes nothing.
+void HoldRecorderClaimElsewhere(const std::filesystem::path& dataFolder);
+// The system cannot hold claims: every claim is unavailable.
+void MakeRecorderClaimsUnavailable();
+// Whether this process holds a claim now, and of which folder.
+bool RecorderClaimHeld();
+std::filesystem::path RecorderClaimFolder();
+// The folders for which this process asked the holder to show its window.
+const std::vector<std::filesystem::path>& ShowRecorderRequests();
 
 // ---- toolkit: what the program created ---------------------------------------
 

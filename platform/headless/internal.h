@@ -12,6 +12,7 @@ void ResetFiles();
 void ResetToolkit();
 void ResetJournal();
 void ResetTextRecord();
+void ResetRecorderClaim();
 
 // Adds a call to the journal once a test started it; a file's path is given
 // relative to the journal's folder.

@@ -100,6 +100,7 @@ void Reset() {
     ResetClock();
     ResetShell();
     ResetFiles();
+    ResetRecorderClaim();
 }
 
 bool MainWindowExists() {
