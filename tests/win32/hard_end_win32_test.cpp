@@ -113,7 +113,7 @@ std::wstring LabelOf(DateValue moment) {
     return Wide(text);
 }
 
-// Both scenes run side by side: each waits for two counted minutes.
+// The scenes run side by side, so the two minutes they wait for are the same.
 TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     testing::TempFolder temp;
     const DateValue today = CurrentDate();
@@ -147,6 +147,23 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     EXPECT_TRUE(
         WaitFor([&] { return IsWindowVisible(firstWindow) != FALSE; }, std::chrono::seconds(20)))
         << "the running recorder did not show its window";
+
+    // Scene 3: two starts at the same moment; exactly one records.
+    const fs::path sameMomentProgram = testing::InstallLumidorIn(temp / L"Gleichzeitig");
+    testing::StartedProcess racers[] = {
+        testing::StartProgram(sameMomentProgram, L"/autorun", temp.path()),
+        testing::StartProgram(sameMomentProgram, L"/autorun", temp.path())};
+    const auto hasEnded = [](const testing::StartedProcess& process) {
+        return WaitForSingleObject(process.info.hProcess, 0) == WAIT_OBJECT_0;
+    };
+    ASSERT_TRUE(WaitFor([&] { return hasEnded(racers[0]) || hasEnded(racers[1]); },
+                        std::chrono::seconds(30)));
+    testing::StartedProcess& loser = hasEnded(racers[0]) ? racers[0] : racers[1];
+    testing::StartedProcess& winner = hasEnded(racers[0]) ? racers[1] : racers[0];
+    EXPECT_EQ(testing::WaitForExit(loser, Wait), std::optional<DWORD>(0));
+    HWND winnerWindow = testing::WaitForMainWindow(winner);
+    ASSERT_NE(winnerWindow, nullptr);
+    EXPECT_FALSE(hasEnded(winner));
 
     // Two counted minutes of the killed recorder, then the end without warning.
     ASSERT_TRUE(WaitFor(
@@ -201,6 +218,10 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     const std::vector<HistoryRecord> sessions =
         testing::ReadHistoryFile(twiceData / L"History.dat");
     ASSERT_EQ(sessions.size(), 1u);
+    PostMessageW(winnerWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(testing::WaitForExit(winner, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::ReadHistoryFile(temp / L"Gleichzeitig" / L"Data" / L"History.dat").size(),
+              1u);
     if (WeekOfDate(CurrentDate()) != WeekOfDate(today) ||
         WeekdayOfDate(CurrentDate()) != WeekdayOfDate(today))
         GTEST_SKIP() << "the day changed during the test";
