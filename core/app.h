@@ -7,10 +7,14 @@
 #include "platform/toolkit.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace lumidor {
 
 struct Recorder;
+
+// The title of every message box the program shows.
+inline constexpr std::string_view MessageTitle = "Lumidor";
 
 inline constexpr int ChartImageWidth = 365;
 inline constexpr int ChartImageHeight = 220;

@@ -17,7 +17,6 @@ namespace lumidor {
 
 namespace {
 
-constexpr std::string_view MessageTitle = "Lumidor";
 constexpr int CaptionX = 2;
 constexpr int CaptionFromBottom = 14;
 

@@ -103,7 +103,6 @@ inline constexpr std::array<std::string_view, TabCount> StatusTexts{
     " Zeigt Ein- und Ausschaltzeiten", " Legen Sie hier Ihre Einstellungen fest",
     " Exportieren Sie hier die gespeicherten Daten"};
 
-inline constexpr std::string_view MessageTitle = "Lumidor";
 inline constexpr std::string_view CloseQuestion =
     "Nach dem Beenden werden keine Laufzeiten mehr aufgezeichnet.\r\nWirklich beenden?";
 

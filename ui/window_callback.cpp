@@ -25,9 +25,9 @@ std::optional<int> LimitFieldValue(int field) {
 
 // True when the user confirms that recording may end.
 bool ConfirmClose() {
-    return platform::ShowMessage(
-               ui::MessageTitle, ui::CloseQuestion, platform::MessageIcon::Warning,
-               platform::MessageButtons::YesNoDefaultNo) == platform::MessageAnswer::Yes;
+    return platform::ShowMessage(MessageTitle, ui::CloseQuestion, platform::MessageIcon::Warning,
+                                 platform::MessageButtons::YesNoDefaultNo) ==
+           platform::MessageAnswer::Yes;
 }
 
 } // namespace
