@@ -22,7 +22,7 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
     app.ChartFont = platform::LoadFont("Arial", 7);
 
     app.programFile = programFile;
-    app.programFolder = ProgramFolderOf(programFile);
+    app.programFolder = FolderPartOf(programFile);
     app.DataFolder = DataFolderFor(programFile);
     // Without the program's path the data folder would lie in the working
     // folder, which is never where the data lives.
