@@ -1,7 +1,6 @@
 #include "recording/minute_accumulator.h"
 
 #include "recording/uptime.h"
-#include "recording/waiting_minutes.h"
 
 namespace lumidor {
 

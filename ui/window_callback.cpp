@@ -2,7 +2,7 @@
 
 #include "history/history.h"
 #include "recording/retention.h"
-#include "recording/usage_files.h"
+#include "recording/recorder.h"
 #include "settings/settings.h"
 #include "ui/control_layout.h"
 
