@@ -407,6 +407,16 @@ TEST_F(HtmlExport, HistoryRowsComeFromWholeRecordsOnly) {
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 10000);
     EXPECT_EQ(rows.substr(rows.size() - ExportHistoryRow(many.back()).size()),
               ExportHistoryRow(many.back()));
+
+    // A read that fails part-way gives the rows of the whole records read.
+    headless::SetReadBudget(8 * 1000 + 3);
+    const std::string readRows = HistoryRowsHtml(app.DataFolder);
+    headless::SetReadBudget(-1);
+    EXPECT_EQ(std::count(readRows.begin(), readRows.end(), '\n'), 1000);
+    EXPECT_EQ(readRows, rows.substr(0, readRows.size()));
+    EXPECT_EQ(readRows.substr(readRows.size() - ExportHistoryRow(many[999]).size()),
+              ExportHistoryRow(many[999]));
+
     EXPECT_EQ(HistoryRowsHtml(temp / "nowhere" / ""), "");
 }
 
