@@ -19,7 +19,7 @@ namespace lumidor {
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
     app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont = platform::LoadFont("Arial", 7);
+    app.ChartFont.reset(platform::LoadFont("Arial", 7));
 
     app.programFile = programFile;
     app.programFolder = FolderPartOf(programFile);
@@ -75,8 +75,6 @@ int RunLumidor() {
 
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();
-    platform::ReleaseFont(app.ChartFont);
-    app.ChartFont = nullptr;
     return 0;
 }
 

@@ -34,7 +34,7 @@ struct App {
     bool shutdownRan = false;
     Image ChartImage;
     Image ExportImage;
-    platform::Font* ChartFont = nullptr;
+    platform::ScopedFont ChartFont;
     platform::TimerId timer = 0;
     // The recording state the timer counts into, while the timer may run.
     Recorder* recorder = nullptr;

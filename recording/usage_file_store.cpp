@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace lumidor {
@@ -23,13 +24,12 @@ std::optional<std::vector<std::uint8_t>> TailBeyond(const std::filesystem::path&
         return std::vector<std::uint8_t>{};
     if (info.size - recordSize > LongestKeptTail)
         return std::nullopt;
-    platform::OpenFile* file = platform::OpenForReading(path);
+    const platform::ScopedFile file(platform::OpenForReading(path));
     if (file == nullptr)
         return std::nullopt;
     std::vector<std::uint8_t> tail(static_cast<std::size_t>(info.size - recordSize));
-    const bool read = platform::SeekTo(file, recordSize) &&
-                      platform::ReadBytes(file, tail.data(), tail.size()) == tail.size();
-    platform::CloseFile(file);
+    const bool read = platform::SeekTo(file.get(), recordSize) &&
+                      platform::ReadBytes(file.get(), tail.data(), tail.size()) == tail.size();
     if (!read)
         return std::nullopt;
     return tail;
@@ -37,13 +37,13 @@ std::optional<std::vector<std::uint8_t>> TailBeyond(const std::filesystem::path&
 
 // Writes the record at offset 0 in place, keeping any tail however long.
 bool StoreRecordInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> record) {
-    platform::OpenFile* file = platform::OpenForReadingAndWriting(path);
+    platform::ScopedFile file(platform::OpenForReadingAndWriting(path));
     if (file == nullptr)
         return false;
-    bool stored =
-        platform::SeekTo(file, 0) && platform::WriteBytes(file, record.data(), record.size());
-    stored = platform::CloseFile(file) && stored;
-    return stored;
+    const bool written = platform::SeekTo(file.get(), 0) &&
+                         platform::WriteBytes(file.get(), record.data(), record.size());
+    // In place, a close that fails may leave the record unwritten.
+    return platform::CloseFile(std::move(file)) && written;
 }
 
 bool StoreRecordBytes(const std::filesystem::path& path, std::span<const std::uint8_t> record) {
@@ -73,15 +73,14 @@ YearRecord Decode(const YearRecordBytes& bytes) {
 
 template <class Record>
 FileRead LoadRecordBytes(const std::filesystem::path& path, Record& record) {
-    platform::OpenFile* file = platform::OpenForReading(path);
+    const platform::ScopedFile file(platform::OpenForReading(path));
     if (file == nullptr)
         return platform::QueryPath(path).exists ? FileRead::Unreadable : FileRead::Missing;
     auto bytes = Encode(record);
     // Read aside first: the seam does not promise to leave unread bytes alone.
     decltype(bytes) read{};
-    const std::optional<std::uint64_t> length = platform::FileLength(file);
-    const std::size_t count = platform::ReadBytes(file, read.data(), read.size());
-    platform::CloseFile(file);
+    const std::optional<std::uint64_t> length = platform::FileLength(file.get());
+    const std::size_t count = platform::ReadBytes(file.get(), read.data(), read.size());
     // A read that stops short of the file's end failed; what it gave is not
     // what the file holds.
     if (!length || count < std::min<std::uint64_t>(*length, read.size()))

@@ -52,8 +52,8 @@ void DrawExportChart(App& app, int view, const std::string& periodText) {
     DrawUsageChart(image, app, view, periodText);
     if (CanDrawOn(image)) {
         const std::string caption = (view == WeekView ? " Woche: " : " Jahr: ") + periodText + " ";
-        platform::DrawTextOnImage(image, app.ChartFont, CaptionX, image.height - CaptionFromBottom,
-                                  caption, Black, &White);
+        platform::DrawTextOnImage(image, app.ChartFont.get(), CaptionX,
+                                  image.height - CaptionFromBottom, caption, Black, &White);
     }
 }
 

@@ -72,10 +72,9 @@ std::array<std::int32_t, 12> CountersOf(const App& app, int view, std::string_vi
     std::array<std::uint8_t, YearRecordSize> bytes{};
     const std::string fileName = std::string(periodText) + ".dat";
     if (auto path = FileInFolder(UsageFolder(app.DataFolder, view), fileName)) {
-        if (platform::OpenFile* file = platform::OpenForReading(*path)) {
-            platform::ReadBytes(file, bytes.data(), weekView ? WeekRecordSize : YearRecordSize);
-            platform::CloseFile(file);
-        }
+        if (const platform::ScopedFile file{platform::OpenForReading(*path)})
+            platform::ReadBytes(file.get(), bytes.data(),
+                                weekView ? WeekRecordSize : YearRecordSize);
     }
     std::array<std::int32_t, 12> counters{};
     if (weekView) {
@@ -140,8 +139,8 @@ void DrawUsageChart(Image& image, const App& app, int view, std::string_view per
         const int lineRow = height - offset - ZeroLineFromBottom;
         HorizontalLine(image, GridLeft, lineRow, width - GridLeft - GridRightMargin, Yellow);
         const std::string label = PadScaleNumber(std::to_string(units)) + std::string(layout.unit);
-        platform::DrawTextOnImage(image, app.ChartFont, LabelLeft, lineRow - LabelAboveLine, label,
-                                  Black);
+        platform::DrawTextOnImage(image, app.ChartFont.get(), LabelLeft, lineRow - LabelAboveLine,
+                                  label, Black);
     }
 
     for (std::size_t i = 0; i < layout.barLefts.size(); ++i) {

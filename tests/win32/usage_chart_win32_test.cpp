@@ -86,10 +86,10 @@ TEST(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
     App app;
     app.DataFolder = temp / L"Data" / L"";
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-    app.ChartFont = platform::LoadFont("Arial", 7);
+    app.ChartFont.reset(platform::LoadFont("Arial", 7));
     ASSERT_NE(app.ChartFont, nullptr);
     const HFONT systemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-    const HFONT chartFont = win32::FontHandle(app.ChartFont);
+    const HFONT chartFont = win32::FontHandle(app.ChartFont.get());
     const int width = ChartImageWidth;
     const int height = ChartImageHeight;
     Image white = MakeImage(width, height);
@@ -127,7 +127,6 @@ TEST(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
                   0);
         EXPECT_EQ(DifferingPixels(chart, labelInChartFont, height - 48, height - 30), 0) << c.view;
     }
-    platform::ReleaseFont(app.ChartFont);
 }
 
 TEST(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
@@ -138,7 +137,7 @@ TEST(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
     fs::create_directories(app.DataFolder / L"Months");
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
     app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont = platform::LoadFont("Arial", 7);
+    app.ChartFont.reset(platform::LoadFont("Arial", 7));
     ASSERT_NE(app.ChartFont, nullptr);
 
     std::vector<std::uint8_t> week(31);
@@ -182,10 +181,9 @@ TEST(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
     EXPECT_GT(dark, 60) << "the axis text in the system font";
 
     DrawUsageChart(app.ExportImage, app, 1, "2011");
-    platform::DrawTextOnImage(app.ExportImage, app.ChartFont, 2, 226, " Jahr: 2011 ", Black,
+    platform::DrawTextOnImage(app.ExportImage, app.ChartFont.get(), 2, 226, " Jahr: 2011 ", Black,
                               &White);
     KeepForALook(app.ExportImage, L"chart-year-win32.png");
-    platform::ReleaseFont(app.ChartFont);
 }
 
 } // namespace
