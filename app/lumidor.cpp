@@ -34,9 +34,9 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
         app.currentSession.switchOn = CurrentDate();
 }
 
-void RunStartedApp(App& app) {
+void RunStartedApp(App& app, Recorder& recorder) {
     // Without a window nothing else runs: no settings, timer or history.
-    if (!BuildMainWindow(app))
+    if (!BuildMainWindow(app, recorder))
         return;
 
     // The three limits go into their fields before the history is trimmed to
@@ -47,8 +47,6 @@ void RunStartedApp(App& app) {
     platform::SetControlState(control::HistoryLimitField, limits.historyItems);
 
     // Its first tick comes once the event loop waits, after the history step.
-    Recorder recorder;
-    app.recorder = &recorder;
     app.timer = platform::StartTimer(1000, [&app, &recorder] { OnTimerTick(app, recorder); });
 
     LoadAndTrimHistory(app);
@@ -59,19 +57,19 @@ void RunStartedApp(App& app) {
     // A quit message, or a failure to get the next message, ends the loop
     // without a close: the session and the settings must be kept all the same.
     if (!app.shutdownRan)
-        RunShutdownSequence(app);
-    // The timer's procedure refers to the recorder, which ends here.
+        RunShutdownSequence(app, recorder);
+    // No minute is counted once the run is over.
     if (app.timer != 0) {
         platform::StopTimer(app.timer);
         app.timer = 0;
     }
-    app.recorder = nullptr;
 }
 
 int RunLumidor() {
     App app;
+    Recorder recorder;
     PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText());
-    RunStartedApp(app);
+    RunStartedApp(app, recorder);
 
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();

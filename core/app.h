@@ -11,8 +11,6 @@
 
 namespace lumidor {
 
-struct Recorder;
-
 // The title of every message box the program shows.
 inline constexpr std::string_view MessageTitle = "Lumidor";
 
@@ -36,8 +34,6 @@ struct App {
     Image ExportImage;
     platform::ScopedFont ChartFont;
     platform::TimerId timer = 0;
-    // The recording state the timer counts into, while the timer may run.
-    Recorder* recorder = nullptr;
 };
 
 } // namespace lumidor

@@ -2,7 +2,6 @@
 
 #include "history/history.h"
 #include "recording/retention.h"
-#include "recording/recorder.h"
 #include "settings/settings.h"
 #include "ui/control_layout.h"
 
@@ -32,15 +31,14 @@ bool ConfirmClose() {
 
 } // namespace
 
-void RunShutdownSequence(App& app) {
+void RunShutdownSequence(App& app, Recorder& recorder) {
     app.shutdownRan = true;
     // No minute may be counted once the end has begun.
     platform::StopTimer(app.timer);
     app.timer = 0;
     // A minute whose file was held at its count waits in memory; no later tick
     // will store it.
-    if (app.recorder != nullptr)
-        StoreUnsavedRecords(app.DataFolder, *app.recorder);
+    StoreUnsavedRecords(app.DataFolder, recorder);
     if (platform::NotificationIconExists())
         platform::RemoveNotificationIcon();
 
@@ -58,15 +56,15 @@ void RunShutdownSequence(App& app) {
         AppendSession(app);
 }
 
-std::optional<std::intptr_t> HandleWindowMessage(App& app, unsigned message, std::uintptr_t first,
-                                                 std::intptr_t) {
+std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, unsigned message,
+                                                 std::uintptr_t first, std::intptr_t) {
     switch (message) {
     case platform::MessageClose:
         // The toolkit then turns the close into the close event.
-        RunShutdownSequence(app);
+        RunShutdownSequence(app, recorder);
         return std::nullopt;
     case platform::MessageQueryEndSession:
-        RunShutdownSequence(app);
+        RunShutdownSequence(app, recorder);
         return 1;
     case platform::MessageSysCommand:
         if (!app.recordingMode)
