@@ -1,5 +1,6 @@
-// In the order of a counted minute: the records' arithmetic and the waiting
-// lists first, then the read, the count and the write.
+// Bottom up: the records' arithmetic and the waiting lists, then the work on
+// one file at a time, then a counted minute in its own order: read, count,
+// write.
 #include "recording/recorder.h"
 
 #include <algorithm>
@@ -47,11 +48,7 @@ auto WaitingFor(WaitingList& waiting, const Record& file) -> decltype(&*waiting.
     return entry == waiting.end() ? nullptr : &*entry;
 }
 
-} // namespace
-
-// ---- read -------------------------------------------------------------------
-
-namespace {
+// ---- one file at a time -----------------------------------------------------
 
 // Adds minutes waiting for a file onto what the file holds now: onto its
 // record, or onto an empty one where it holds another week's or year's. A file
@@ -102,9 +99,9 @@ auto OfOtherFiles(const Record& file) {
 // Reads the current file into the record in memory. The file lacks the
 // minutes still waiting for it, so a record taken from it gets them back.
 template <class Record>
-FileRead ReadCurrentFile(const std::filesystem::path& path, const Record& file, Record& current,
-                         const std::vector<Record>& waiting) {
-    const FileRead found = LoadRecord(path, current);
+FileRead ReadCurrentFile(const std::filesystem::path& dataFolder, const Record& file,
+                         Record& current, const std::vector<Record>& waiting) {
+    const FileRead found = LoadRecord(RecordFilePath(dataFolder, file), current);
     if (found == FileRead::Read && SameFile(current, file)) {
         if (const Record* minutes = WaitingFor(waiting, file))
             AddMinutes(current, *minutes);
@@ -112,35 +109,8 @@ FileRead ReadCurrentFile(const std::filesystem::path& path, const Record& file, 
     return found;
 }
 
-} // namespace
-
-// The current files are named by the same Week and Year as their empty
-// records, so each call works out the week once.
-bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
-                      Recorder& recorder) {
-    if (moment < 0)
-        return false;
-    const WeekRecord week = EmptyWeekRecord(moment);
-    const YearRecord year = EmptyYearRecord(moment);
-    // The week files are read and closed before a year file is opened.
-    StoreWaitingEntries(dataFolder, recorder.waitingWeekMinutes, recorder.CurrentWeekRecord,
-                        OfOtherFiles(week));
-    recorder.weekRead = ReadCurrentFile(RecordFilePath(dataFolder, week), week,
-                                        recorder.CurrentWeekRecord, recorder.waitingWeekMinutes);
-    StoreWaitingEntries(dataFolder, recorder.waitingYearMinutes, recorder.CurrentYearRecord,
-                        OfOtherFiles(year));
-    recorder.yearRead = ReadCurrentFile(RecordFilePath(dataFolder, year), year,
-                                        recorder.CurrentYearRecord, recorder.waitingYearMinutes);
-    const auto opened = [](FileRead found) {
-        return found == FileRead::Read || found == FileRead::Empty;
-    };
-    return opened(recorder.weekRead) && opened(recorder.yearRead);
-}
-
-// ---- count ------------------------------------------------------------------
-
-namespace {
-
+// Counts one minute into the record in memory and into the minutes waiting
+// for its file.
 template <class Record>
 void CountMinuteInto(Record& current, std::vector<Record>& waiting, const Record& file,
                      int counter) {
@@ -157,7 +127,46 @@ void CountMinuteInto(Record& current, std::vector<Record>& waiting, const Record
     AddToCounter(minutes->Minutes[counter], 1);
 }
 
+// Writes the record in memory into the current file, unless the file could
+// not be read at this minute: it may hold minutes the record lacks.
+template <class Record>
+bool WriteCurrentFile(const std::filesystem::path& dataFolder, const Record& file,
+                      const Record& current, std::vector<Record>& waiting, FileRead found) {
+    if (found == FileRead::Unreadable)
+        return false;
+    if (!StoreRecord(RecordFilePath(dataFolder, file), current))
+        return false;
+    // What is stored no longer waits.
+    std::erase_if(waiting, [&](const Record& minutes) { return SameFile(minutes, file); });
+    return true;
+}
+
 } // namespace
+
+// ---- a counted minute: read, count, write -----------------------------------
+
+// The current files are named by the same Week and Year as their empty
+// records, so each call works out the week once.
+bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
+                      Recorder& recorder) {
+    if (moment < 0)
+        return false;
+    const WeekRecord week = EmptyWeekRecord(moment);
+    const YearRecord year = EmptyYearRecord(moment);
+    // The week files are read and closed before a year file is opened.
+    StoreWaitingEntries(dataFolder, recorder.waitingWeekMinutes, recorder.CurrentWeekRecord,
+                        OfOtherFiles(week));
+    recorder.weekRead =
+        ReadCurrentFile(dataFolder, week, recorder.CurrentWeekRecord, recorder.waitingWeekMinutes);
+    StoreWaitingEntries(dataFolder, recorder.waitingYearMinutes, recorder.CurrentYearRecord,
+                        OfOtherFiles(year));
+    recorder.yearRead =
+        ReadCurrentFile(dataFolder, year, recorder.CurrentYearRecord, recorder.waitingYearMinutes);
+    const auto opened = [](FileRead found) {
+        return found == FileRead::Read || found == FileRead::Empty;
+    };
+    return opened(recorder.weekRead) && opened(recorder.yearRead);
+}
 
 void CountInto(WeekRecord& current, std::vector<WeekRecord>& waiting, const WeekRecord& file,
                int counter) {
@@ -169,35 +178,15 @@ void CountInto(YearRecord& current, std::vector<YearRecord>& waiting, const Year
     CountMinuteInto(current, waiting, file, counter);
 }
 
-// ---- write ------------------------------------------------------------------
-
-namespace {
-
-template <class Record>
-bool WriteCurrentFile(const std::filesystem::path& path, const Record& file, const Record& current,
-                      std::vector<Record>& waiting, FileRead found) {
-    if (found == FileRead::Unreadable)
-        return false;
-    if (!StoreRecord(path, current))
-        return false;
-    // What is stored no longer waits.
-    std::erase_if(waiting, [&](const Record& minutes) { return SameFile(minutes, file); });
-    return true;
-}
-
-} // namespace
-
 bool WriteUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
                        Recorder& recorder) {
     if (moment < 0)
         return false;
-    const WeekRecord week = EmptyWeekRecord(moment);
-    const YearRecord year = EmptyYearRecord(moment);
     const bool weekStored =
-        WriteCurrentFile(RecordFilePath(dataFolder, week), week, recorder.CurrentWeekRecord,
+        WriteCurrentFile(dataFolder, EmptyWeekRecord(moment), recorder.CurrentWeekRecord,
                          recorder.waitingWeekMinutes, recorder.weekRead);
     const bool yearStored =
-        WriteCurrentFile(RecordFilePath(dataFolder, year), year, recorder.CurrentYearRecord,
+        WriteCurrentFile(dataFolder, EmptyYearRecord(moment), recorder.CurrentYearRecord,
                          recorder.waitingYearMinutes, recorder.yearRead);
     return weekStored && yearStored;
 }
