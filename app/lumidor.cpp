@@ -4,17 +4,52 @@
 #include "core/control_numbers.h"
 #include "core/data_folder.h"
 #include "core/date.h"
+#include "history/ended_session.h"
 #include "history/history.h"
 #include "platform/drawing.h"
+#include "platform/recorder_claim.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "recording/minute_accumulator.h"
+#include "recording/running_session.h"
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
 #include "ui/window_callback.h"
 
 namespace lumidor {
+namespace {
+
+// How long a recording start waits for a claim held elsewhere: a viewing copy
+// holds it only while it brings back an ended session.
+constexpr std::chrono::milliseconds RecorderPatience{2000};
+
+// One recorder per data folder. The session of a recorder that ended without
+// its shutdown is brought back first, so its file is free for this run's.
+void StartRecording(App& app) {
+    if (platform::ClaimRecorder(app.DataFolder, RecorderPatience) ==
+        platform::RecorderClaim::HeldElsewhere) {
+        app.anotherRecorderRuns = true;
+        return;
+    }
+    app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
+    app.currentSession.switchOn = CurrentDate();
+    if (!app.endedSessionWaits)
+        WriteRunningSession(app.DataFolder,
+                            {app.currentSession.switchOn, app.currentSession.switchOn});
+}
+
+// A viewing copy never keeps the claim: it takes it only to be sure that no
+// recorder owns the running session it brings back.
+void RecoverWhileNoRecorderRuns(const App& app) {
+    if (platform::ClaimRecorder(app.DataFolder, std::chrono::milliseconds{0}) !=
+        platform::RecorderClaim::Taken)
+        return;
+    RecoverEndedSession(app.DataFolder);
+    platform::ReleaseRecorderClaim();
+}
+
+} // namespace
 
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
@@ -31,13 +66,19 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
 
     app.recordingMode = IsRecordingCommandLine(commandLine);
     if (app.recordingMode)
-        app.currentSession.switchOn = CurrentDate();
+        StartRecording(app);
+    else
+        RecoverWhileNoRecorderRuns(app);
 }
 
 void RunStartedApp(App& app, Recorder& recorder) {
-    // Without a window nothing else runs: no settings, timer or history.
-    if (!BuildMainWindow(app, recorder))
+    // Without a window nothing else runs: no settings, timer or history, and
+    // the run records no session.
+    if (!BuildMainWindow(app, recorder)) {
+        if (app.recordingMode && !app.endedSessionWaits)
+            RemoveRunningSession(app.DataFolder);
         return;
+    }
 
     // The three limits go into their fields before the history is trimmed to
     // the third of them; the fields bring values out of range to 1..100.
@@ -66,13 +107,18 @@ void RunStartedApp(App& app, Recorder& recorder) {
 }
 
 int RunLumidor() {
+    // The app owns the chart font, which goes with the run however it ends.
     App app;
     Recorder recorder;
     PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText());
-    RunStartedApp(app, recorder);
+    if (app.anotherRecorderRuns)
+        platform::ShowRunningRecorder(app.DataFolder);
+    else
+        RunStartedApp(app, recorder);
 
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();
+    platform::ReleaseRecorderClaim();
     return 0;
 }
 

@@ -9,9 +9,13 @@
 
 namespace lumidor {
 
-// Drawing resources, data folders and run mode, in that order; in recording
-// mode the session's switch-on is taken here, before any window exists. No
-// folder is created when the program file's path names no folder.
+// Drawing resources, data folders and run mode, in that order. In recording
+// mode the data folder is claimed, an ended session brought back, and the
+// session's switch-on taken and stored as the running session, before any
+// window exists; when another process records into the folder, nothing of
+// that happens and anotherRecorderRuns is set. In viewing mode an ended session
+// is brought back while no recorder runs. No folder is created when the
+// program file's path names no folder.
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine);
 
 // The rest of the start on a prepared app: the window and its controls, the
@@ -22,7 +26,8 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
 // cannot be created.
 void RunStartedApp(App& app, Recorder& recorder);
 
-// The whole run of the program, end steps included. Always 0.
+// The whole run of the program, end steps included: a second recorder of a
+// data folder only asks the running one to show its window. Always 0.
 int RunLumidor();
 
 } // namespace lumidor

@@ -67,6 +67,10 @@ void TickInViewingMode(benchmark::State& state) {
 }
 BENCHMARK(TickInViewingMode);
 
+// One counted minute on real files. The argument 0 counts it as a run without a
+// running session on disk did: two durable replaces, the week and the year
+// file. The argument 1 counts it as a recording run does now: the running
+// session's file is the third.
 void CountedMinuteOnRealFiles(benchmark::State& state) {
     headless::Reset();
     testing::TempFolder temp;
@@ -77,6 +81,9 @@ void CountedMinuteOnRealFiles(benchmark::State& state) {
     app.recordingMode = true;
     CreateDataFolders(app.DataFolder);
     testing::SetNow(DateFromFields(2011, 10, 19, 12, 0, 30));
+    // Without a switch-on there is no running session to store.
+    if (state.range(0) != 0)
+        app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
     const long long before = heapAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         recorder.TickCounter = TicksPerMinute - 1;
@@ -86,7 +93,7 @@ void CountedMinuteOnRealFiles(benchmark::State& state) {
     benchmark::DoNotOptimize(recorder.CurrentWeekRecord.Minutes[2]);
     headless::Reset();
 }
-BENCHMARK(CountedMinuteOnRealFiles);
+BENCHMARK(CountedMinuteOnRealFiles)->ArgName("running_session")->Arg(0)->Arg(1)->UseRealTime();
 
 // 10,000 entries in "Weeks": every week file a DateValue can name (3,657 of
 // them, 1970-1 .. 2038-53) and foreign files for the rest. The argument is the

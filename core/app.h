@@ -24,10 +24,17 @@ struct App {
     std::filesystem::path programFolder; // with a trailing separator
     std::filesystem::path DataFolder;    // programFolder + "Data", with a trailing separator
     bool recordingMode = false;          // never changes during a run
+    // Recording mode only: another process records into this data folder, so
+    // this one records nothing and ends at once.
+    bool anotherRecorderRuns = false;
     // The running session in recording mode; its switch-off is set when it is appended.
     HistoryRecord currentSession;
     // A run appends its session at most once, however often the shutdown runs.
     bool sessionAppended = false;
+    // The running session of an earlier recorder is still on disk, because
+    // History.dat could not take it at the start: this run's own running
+    // session is not stored over it, and the shutdown tries it again first.
+    bool endedSessionWaits = false;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
     Image ChartImage;

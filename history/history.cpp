@@ -4,6 +4,7 @@
 #include "core/date_text.h"
 #include "history/history_file.h"
 #include "platform/toolkit.h"
+#include "recording/running_session.h"
 
 #include <algorithm>
 #include <vector>
@@ -65,8 +66,18 @@ void AppendSession(App& app) {
     if (!app.recordingMode || app.sessionAppended)
         return;
     app.currentSession.switchOff = CurrentDate();
-    if (AppendHistoryRecord(app.DataFolder / HistoryFileName, app.currentSession))
-        app.sessionAppended = true;
+    if (!AppendHistoryRecord(app.DataFolder / HistoryFileName, app.currentSession)) {
+        // The next start brings it back, with this switch-off rather than that
+        // of its last counted minute.
+        if (!app.endedSessionWaits)
+            WriteRunningSession(app.DataFolder, app.currentSession);
+        return;
+    }
+    app.sessionAppended = true;
+    // Kept until now, so the session comes back if the end comes before this.
+    // A file that holds an earlier recorder's session is not this run's.
+    if (!app.endedSessionWaits)
+        RemoveRunningSession(app.DataFolder);
 }
 
 } // namespace lumidor

@@ -18,9 +18,11 @@ void LoadAndTrimHistory(const App& app);
 // screen only.
 void AddStartRow(const App& app);
 
-// Recording mode, in the shutdown sequence: ends the current session now and
-// appends it to the file. A run appends at most one record, however often the
-// shutdown runs; a failed append is tried again by the next one.
+// Recording mode, in the shutdown sequence: ends the current session now,
+// appends it to the file and removes the running session from disk. A run
+// appends at most one record, however often the shutdown runs; a failed append
+// is tried again by the next one, and until then the running session stays on
+// disk, with this switch-off, for the next start to bring back.
 void AppendSession(App& app);
 
 } // namespace lumidor

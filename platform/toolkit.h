@@ -134,7 +134,14 @@ void ShowImage(int control, const Image& image);
 
 // ---- events -------------------------------------------------------------------
 
-enum class EventType { Control, NotificationIcon, Close };
+enum class EventType {
+    Control,
+    NotificationIcon,
+    Close,
+    // Another copy of the program, started while this one records, asks it to
+    // show its window (platform/recorder_claim.h).
+    ShowRequest,
+};
 
 enum class ControlEventKind {
     SelectionChanged, // tab panel: selected tab changed; drop-down list: selection changed

@@ -1,5 +1,6 @@
 #include "recording/minute_accumulator.h"
 
+#include "recording/running_session.h"
 #include "recording/uptime.h"
 
 namespace lumidor {
@@ -22,6 +23,8 @@ void OnTimerTick(const App& app, Recorder& recorder) {
         ReadUsageRecords(app.DataFolder, now, recorder);
         CountMinute(recorder, now);
         WriteUsageRecords(app.DataFolder, now, recorder);
+        if (!app.endedSessionWaits)
+            WriteRunningSession(app.DataFolder, {app.currentSession.switchOn, now});
     }
     ShowUptime(uptime);
 }

@@ -14,8 +14,8 @@ namespace lumidor {
 inline constexpr int TicksPerMinute = 60;
 
 // The timer procedure. Reads the uptime first and shows it last; on a counted
-// minute the clock is read once, and that moment names both files and picks
-// both counters.
+// minute the clock is read once, and that moment names both files, picks both
+// counters and becomes the running session's last counted minute.
 void OnTimerTick(const App& app, Recorder& recorder);
 
 // Adds one minute of the moment to the records. A record of another week or

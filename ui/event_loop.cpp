@@ -60,13 +60,16 @@ void OnViewSelector(App& app) {
     ShowSelectedChart(app);
 }
 
-void ToggleMainWindow() {
-    if (platform::IsMainWindowVisible()) {
-        platform::HideMainWindow();
-        return;
-    }
+void ShowMainWindowInFront() {
     platform::ShowMainWindow();
     platform::BringMainWindowToFront();
+}
+
+void ToggleMainWindow() {
+    if (platform::IsMainWindowVisible())
+        platform::HideMainWindow();
+    else
+        ShowMainWindowInFront();
 }
 
 void OnControlEvent(App& app, const platform::Event& event) {
@@ -104,6 +107,10 @@ void HandleEvent(App& app, const platform::Event& event) {
         // The button going down: a double-click toggles once, by its first press.
         if (event.iconKind == platform::IconEventKind::LeftButtonDown)
             ToggleMainWindow();
+        return;
+    case platform::EventType::ShowRequest:
+        // A second start of the recorder: the user wants to see the one that runs.
+        ShowMainWindowInFront();
         return;
     case platform::EventType::Close:
         return;

@@ -1,6 +1,8 @@
 #include "ui/window_callback.h"
 
+#include "history/ended_session.h"
 #include "history/history.h"
+#include "platform/recorder_claim.h"
 #include "recording/retention.h"
 #include "settings/settings.h"
 #include "ui/control_layout.h"
@@ -52,8 +54,15 @@ void RunShutdownSequence(App& app, Recorder& recorder) {
     // A limit with no value keeps the old file and the limits it holds.
     if (weekLimit && yearLimit && historyLimit)
         SaveSettings(app.DataFolder, {*weekLimit, *yearLimit, *historyLimit});
-    if (app.recordingMode)
-        AppendSession(app);
+    if (!app.recordingMode)
+        return;
+    // An earlier recorder's session goes before this one, as it began earlier.
+    if (app.endedSessionWaits)
+        app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
+    AppendSession(app);
+    // Nothing is counted any more: another recorder may start.
+    if (app.sessionAppended)
+        platform::ReleaseRecorderClaim();
 }
 
 std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, unsigned message,

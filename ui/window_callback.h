@@ -16,7 +16,8 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, u
                                                  std::uintptr_t first, std::intptr_t second);
 
 // Stops the timer, stores minutes still waiting in memory, removes the notification icon, deletes
-// usage files beyond the limits, saves the settings, and in recording mode appends the session. It
+// usage files beyond the limits, saves the settings, and in recording mode appends the session and,
+// once it is appended, gives up the claim of the data folder. It
 // may run twice (a cancelled end of the Windows session, then a close); the second run repeats
 // every step, but the session is appended only once. A limit field that does not exist leaves its
 // folder unpruned and the settings file as it is.

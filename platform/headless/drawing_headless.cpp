@@ -3,9 +3,12 @@
 // points give at 96 dots per inch (7 points: 9 pixels); the default font of a
 // drawing, Windows' stock system font, by Liberation Sans Bold at 13 pixels,
 // the system font's character height. Glyphs are anti-aliased and blended
-// into the pixels below them by their coverage. Lacking: other typefaces,
+// into the pixels below them by their coverage. Once a test asks, every text
+// drawn is noted with its font, place and colours. Lacking: other typefaces,
 // kerning, right-to-left text.
 #include "platform/drawing.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/internal.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,8 +24,9 @@ namespace platform {
 
 struct Font {
     FT_Face face = nullptr;
-    int ascent = 0;  // baseline below the cell's top row
-    int descent = 0; // rows below the baseline
+    int ascent = 0;   // baseline below the cell's top row
+    int descent = 0;  // rows below the baseline
+    std::string name; // family and points as loaded, for the text record
 };
 
 } // namespace platform
@@ -90,8 +94,10 @@ platform::Font* OpenFont(const char* const* files, std::size_t fileCount, int pi
         descender = os2->usWinDescent;
     }
     const double scale = static_cast<double>(pixels) / face->units_per_EM;
-    auto* font = new platform::Font{face, static_cast<int>(std::lround(ascender * scale)),
-                                    static_cast<int>(std::lround(descender * scale))};
+    auto* font = new platform::Font{face,
+                                    static_cast<int>(std::lround(ascender * scale)),
+                                    static_cast<int>(std::lround(descender * scale)),
+                                    {}};
     state.loaded.push_back(font);
     return font;
 }
@@ -104,6 +110,13 @@ const platform::Font* SystemFont() {
     }
     return state.systemFont;
 }
+
+struct TextRecord {
+    bool started = false;
+    std::vector<headless::DrawnText> texts;
+};
+
+TextRecord textRecord;
 
 // Malformed UTF-8 draws as U+FFFD, one byte at a time.
 std::vector<char32_t> CodePoints(std::string_view text) {
@@ -153,11 +166,14 @@ int AdvanceOf(FT_GlyphSlot glyph) {
 
 namespace platform {
 
-Font* LoadFont(std::string_view, int points) {
+Font* LoadFont(std::string_view family, int points) {
     if (points <= 0 || points > 1000)
         return nullptr;
     const int pixels = static_cast<int>(std::lround(points * DisplayDotsPerInch / 72.0));
-    return OpenFont(RegularFontFiles, std::size(RegularFontFiles), pixels);
+    Font* font = OpenFont(RegularFontFiles, std::size(RegularFontFiles), pixels);
+    if (font != nullptr)
+        font->name = std::string(family) + " " + std::to_string(points);
+    return font;
 }
 
 void ReleaseFont(Font* font) {
@@ -172,6 +188,10 @@ void ReleaseFont(Font* font) {
 
 void DrawTextOnImage(Image& image, const Font* font, int x, int y, std::string_view text,
                      Rgb colour, const Rgb* opaqueBackground) {
+    if (textRecord.started && CanDrawOn(image))
+        textRecord.texts.push_back(
+            {headless::FontName(font), x, y, std::string(text), colour,
+             opaqueBackground != nullptr ? std::optional(*opaqueBackground) : std::nullopt});
     if (font == nullptr)
         font = SystemFont();
     if (font == nullptr || !CanDrawOn(image))
@@ -211,4 +231,37 @@ void DrawTextOnImage(Image& image, const Font* font, int x, int y, std::string_v
 }
 
 } // namespace platform
+
+namespace headless {
+
+void ResetTextRecord() {
+    textRecord = TextRecord{};
+}
+
+std::string FontName(const platform::Font* font) {
+    return font != nullptr ? font->name : "system";
+}
+
+std::ostream& operator<<(std::ostream& out, const DrawnText& drawn) {
+    const auto colour = [&out](Rgb rgb) {
+        out << int(rgb.red) << "," << int(rgb.green) << "," << int(rgb.blue);
+    };
+    out << drawn.font << " at (" << drawn.x << ", " << drawn.y << ") \"" << drawn.text << "\" in ";
+    colour(drawn.colour);
+    if (drawn.background) {
+        out << " on ";
+        colour(*drawn.background);
+    }
+    return out;
+}
+
+void StartTextRecord() {
+    textRecord = TextRecord{true, {}};
+}
+
+const std::vector<DrawnText>& DrawnTexts() {
+    return textRecord.texts;
+}
+
+} // namespace headless
 } // namespace lumidor

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,34 @@ void Reset();
 // ---- journal ------------------------------------------------------------------
 
 // From now on (until Reset) the program's calls that leave a trace are noted in
-// order: "stop timer", "remove icon", and "create", "write", "replace" or
-// "delete" with a file's path, relative to this folder when it lies inside it,
-// with "/" between names. Timers, icons and files of a test's own scene setting
+// order: "stop timer", "remove icon", "release claim", and "create", "write",
+// "replace" or "delete" with a file's path, relative to this folder when it lies
+// inside it, with "/" between names. Timers, icons and files of a test's own scene setting
 // (HoldFile, ReleaseToolkit) are not noted.
 void StartJournal(const std::filesystem::path& folder);
 const std::vector<std::string>& Journal();
+
+// ---- drawing ------------------------------------------------------------------
+
+// The family and size a font was loaded with, as "Arial 7"; "system" for the
+// default font of a drawing (nullptr).
+std::string FontName(const platform::Font* font);
+
+// One text the program drew on an image, as it asked for it.
+struct DrawnText {
+    std::string font; // as FontName gives it
+    int x = 0;
+    int y = 0;
+    std::string text;
+    Rgb colour;
+    std::optional<Rgb> background; // the cell's fill, when the text is opaque
+    friend bool operator==(const DrawnText&, const DrawnText&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const DrawnText& drawn);
+
+// From now on (until Reset) every text drawn on an image is noted in order.
+void StartTextRecord();
+const std::vector<DrawnText>& DrawnTexts();
 
 // ---- clock and shell ----------------------------------------------------------
 
@@ -68,6 +92,20 @@ void SetWriteBudget(long long bytes);
 void SetReadBudget(long long bytes);
 // Counts the files opened through the seam since the last Reset.
 int FileOpenCount();
+
+// ---- the recorder's claim of a data folder --------------------------------------
+
+// Another process holds the claim of this data folder and has its window where
+// a request to show it reaches it. Path spellings are compared as they are,
+// normalised; holding it twice changes nothing.
+void HoldRecorderClaimElsewhere(const std::filesystem::path& dataFolder);
+// The system cannot hold claims: every claim is unavailable.
+void MakeRecorderClaimsUnavailable();
+// Whether this process holds a claim now, and of which folder.
+bool RecorderClaimHeld();
+std::filesystem::path RecorderClaimFolder();
+// The folders for which this process asked the holder to show its window.
+const std::vector<std::filesystem::path>& ShowRecorderRequests();
 
 // ---- toolkit: what the program created ---------------------------------------
 

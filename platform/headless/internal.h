@@ -11,6 +11,8 @@ void ResetShell();
 void ResetFiles();
 void ResetToolkit();
 void ResetJournal();
+void ResetTextRecord();
+void ResetRecorderClaim();
 
 // Adds a call to the journal once a test started it; a file's path is given
 // relative to the journal's folder.

@@ -95,10 +95,12 @@ void ResetToolkit() {
 
 void Reset() {
     ResetJournal();
+    ResetTextRecord();
     ResetToolkit();
     ResetClock();
     ResetShell();
     ResetFiles();
+    ResetRecorderClaim();
 }
 
 bool MainWindowExists() {

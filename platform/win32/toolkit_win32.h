@@ -5,6 +5,8 @@
 //                       controls and their operations, control notifications
 //   dialogs_win32.cpp   message boxes
 //   timer_win32.cpp     timers bound to no window
+//   recorder_claim_win32.cpp  the claim of a data folder, and the request of
+//                       another copy to show the claimer's window
 //
 // Implemented: everything of platform/toolkit.h except ChooseFolder, which
 // folder_chooser_win32.cpp provides. Common controls 6 (the manifest), pages
@@ -54,6 +56,7 @@ struct Toolkit {
     HICON notificationIcon = nullptr;
     std::wstring tooltip;
     UINT taskbarCreatedMessage = 0;
+    UINT showRecorderMessage = 0;
 
     HWND tabPanel = nullptr;
     std::vector<HWND> pages;
@@ -63,6 +66,8 @@ struct Toolkit {
 };
 
 Toolkit& State();
+
+inline constexpr wchar_t MainWindowClass[] = L"LumidorMainWindow";
 
 // Control identifiers that are not control numbers.
 inline constexpr int StatusBarId = 900;
@@ -80,5 +85,12 @@ void ReleaseControls();
 
 // From timer_win32.cpp.
 void StopAllTimers();
+
+// From recorder_claim_win32.cpp. Another copy asks the main window with this
+// registered message, the claimed folder's tag as its first parameter, to show
+// itself; a window that holds that claim answers ShowRecorderAnswer.
+inline constexpr wchar_t ShowRecorderMessageName[] = L"Lumidor.ShowRecorder";
+inline constexpr LRESULT ShowRecorderAnswer = 0x4C756D;
+bool HoldsRecorderClaim(WPARAM folderTag);
 
 } // namespace lumidor::win32

@@ -12,7 +12,6 @@
 namespace lumidor::win32 {
 namespace {
 
-constexpr wchar_t MainWindowClass[] = L"LumidorMainWindow";
 constexpr DWORD MainWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD MainWindowExStyle = WS_EX_CONTROLPARENT;
@@ -106,6 +105,15 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM first, LP
         RestoreFocus();
         return 0;
     default:
+        if (message == toolkit.showRecorderMessage && toolkit.showRecorderMessage != 0) {
+            if (!HoldsRecorderClaim(first))
+                return 0;
+            toolkit.events.push_back(platform::Event{platform::EventType::ShowRequest});
+            // A sent message is served inside GetMessage, which goes on waiting:
+            // a posted one lets the event loop see the request at once.
+            PostMessageW(window, WM_NULL, 0, 0);
+            return ShowRecorderAnswer;
+        }
         // Explorer started anew: the notification area forgot the icon.
         if (message == toolkit.taskbarCreatedMessage && toolkit.taskbarCreatedMessage != 0 &&
             toolkit.iconPresent)
@@ -230,6 +238,7 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
     }
     toolkit.mainWindow = window;
     toolkit.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
+    toolkit.showRecorderMessage = RegisterWindowMessageW(win32::ShowRecorderMessageName);
     if (setup.visible) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);

@@ -35,7 +35,7 @@ TEST_F(Start, ViewingModeLeavesTheSessionUnset) {
     EXPECT_EQ(app.currentSession.switchOn, InvalidDate);
 }
 
-TEST_F(Start, PreparesImagesAndTheDataFolderBesideTheProgram) {
+TEST_F(Start, PreparesImagesChartFontAndTheDataFolderBesideTheProgram) {
     fs::create_directories(temp / "Pro gramm ");
     App app;
     PrepareApp(app, temp / "Pro gramm " / "Lumidor.exe", "Lumidor.exe");
@@ -46,6 +46,7 @@ TEST_F(Start, PreparesImagesAndTheDataFolderBesideTheProgram) {
     EXPECT_EQ(app.ChartImage.height, 220);
     EXPECT_EQ(app.ExportImage.width, 365);
     EXPECT_EQ(app.ExportImage.height, 240);
+    EXPECT_EQ(headless::FontName(app.ChartFont.get()), "Arial 7");
 }
 
 // A program path that names no folder (the system could not give it) must not

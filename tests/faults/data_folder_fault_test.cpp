@@ -36,6 +36,8 @@ struct FolderFaultCase {
     // Minutes on disk after the run, of the four the run counts.
     int weekMinutes;
     int yearMinutes;
+    // A session that is not appended stays on disk as the running session of
+    // its last stored minute, and the next start brings it back.
     bool sessionAppended;
     bool settingsSaved;
 };
@@ -103,7 +105,11 @@ TEST(DataFolderFaults, MinutesWaitWhileTheFolderIsAwayAndEarlierFilesStayWhole) 
         EXPECT_EQ(scene.History(), history);
         EXPECT_EQ(scene.SettingsText(),
                   faultCase.settingsSaved ? NewSettingsText : OldSettingsText);
-        ExpectNextStartGoesOnFromDisk(scene);
+        // Stored at the first minute, before the fault struck.
+        std::optional<HistoryRecord> ended;
+        if (!faultCase.sessionAppended)
+            ended = HistoryRecord{switchOn, switchOn + 60};
+        ExpectNextStartGoesOnFromDisk(scene, ended);
     }
 }
 

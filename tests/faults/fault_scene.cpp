@@ -64,6 +64,9 @@ fs::path FaultScene::HistoryFile() const {
 fs::path FaultScene::SettingsFile() const {
     return data / "Settings.ini";
 }
+fs::path FaultScene::RunningSessionFile() const {
+    return data / "Session.dat";
+}
 
 DateValue FaultScene::RunRecording(const std::function<void()>& script,
                                    const std::function<void()>& beforeStart) {
@@ -111,6 +114,15 @@ std::string FaultScene::SettingsText() const {
     return {bytes.begin(), bytes.end()};
 }
 
+std::optional<HistoryRecord> FaultScene::RunningSession() const {
+    if (!fs::exists(RunningSessionFile()))
+        return std::nullopt;
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(RunningSessionFile());
+    if (bytes.size() != HistoryRecordSize)
+        return HistoryRecord{};
+    return DecodeHistoryRecord(bytes.data());
+}
+
 FileSnapshot FaultScene::Snapshot() const {
     FileSnapshot files;
     if (!fs::exists(data))
@@ -127,12 +139,17 @@ FileSnapshot FaultScene::Snapshot() const {
     return files;
 }
 
-void ExpectNextStartGoesOnFromDisk(FaultScene& scene) {
+void ExpectNextStartGoesOnFromDisk(FaultScene& scene,
+                                   const std::optional<HistoryRecord>& endedSession) {
     const std::int32_t wednesday = scene.WednesdayMinutes();
     const std::int32_t october = scene.OctoberMinutes();
     const std::string settings = scene.SettingsText();
     std::vector<HistoryRecord> history = scene.History();
-    // The settings keep three sessions; the start trims to them.
+    EXPECT_EQ(scene.RunningSession(), endedSession);
+    // Brought back before the start trims the history to the three sessions
+    // the settings keep.
+    if (endedSession)
+        history.push_back(*endedSession);
     if (history.size() > 3)
         history.erase(history.begin(), history.end() - 3);
     DateValue switchOff = InvalidDate;
@@ -146,6 +163,7 @@ void ExpectNextStartGoesOnFromDisk(FaultScene& scene) {
     EXPECT_EQ(scene.OctoberMinutes(), october + 1);
     EXPECT_EQ(scene.SettingsText(), settings);
     EXPECT_EQ(scene.History(), history);
+    EXPECT_FALSE(fs::exists(scene.RunningSessionFile()));
 }
 
 } // namespace lumidor::testing

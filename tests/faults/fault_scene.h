@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class FaultScene {
     std::filesystem::path YearFile() const;
     std::filesystem::path HistoryFile() const;
     std::filesystem::path SettingsFile() const;
+    std::filesystem::path RunningSessionFile() const;
 
     // One recording run on Wednesday 19 October 2011, an hour after the last.
     // A KilledRun thrown by the script ends it where it stands. Returns the
@@ -57,6 +59,8 @@ class FaultScene {
     std::int32_t OctoberMinutes() const;
     std::vector<HistoryRecord> History() const;
     std::string SettingsText() const;
+    // The running session a run left on disk; nothing when there is no file.
+    std::optional<HistoryRecord> RunningSession() const;
     FileSnapshot Snapshot() const;
 
   private:
@@ -66,9 +70,11 @@ class FaultScene {
     int runs = 0;
 };
 
-// A recording run of one minute after a fault: it reads what is on disk and
-// counts on from it, and appends its session after the trimmed history.
-void ExpectNextStartGoesOnFromDisk(FaultScene& scene);
+// A recording run of one minute after a fault: it brings back the session that
+// the faulty run left unappended, if any, reads what is on disk and counts on
+// from it, and appends its own session after the trimmed history.
+void ExpectNextStartGoesOnFromDisk(FaultScene& scene,
+                                   const std::optional<HistoryRecord>& endedSession = {});
 
 // The settings the runs write when they set the week limit field to 21.
 inline constexpr const char* OldSettingsText =

@@ -26,7 +26,9 @@ struct HeldFileCase {
     // shuts out writers only.
     bool heldForWriting;
     HeldWhile held;
-    // Whether the run's session and settings reach their files.
+    // Whether the run's session and settings reach their files. A session that
+    // does not stays on disk as the running session, and the next start
+    // brings it back.
     bool sessionAppended;
     bool settingsSaved;
 };
@@ -106,7 +108,11 @@ TEST(HeldFiles, WhatCannotBeWrittenWaitsAndNothingOnDiskIsLost) {
             history.push_back({switchOn, switchOff});
         EXPECT_EQ(scene.History(), history);
         EXPECT_EQ(scene.SettingsText(), held.settingsSaved ? NewSettingsText : OldSettingsText);
-        ExpectNextStartGoesOnFromDisk(scene);
+        // The last minute was counted at the close.
+        std::optional<HistoryRecord> ended;
+        if (!held.sessionAppended)
+            ended = HistoryRecord{switchOn, switchOff};
+        ExpectNextStartGoesOnFromDisk(scene, ended);
     }
 }
 

@@ -110,35 +110,60 @@ TEST_F(HtmlExport, OneWeekAloneGivesItsChartAndTheDaysSection) {
     EXPECT_TRUE(platform::IsItemChecked(control::WeekExportList, 0)) << "ticks stay";
 }
 
-TEST_F(HtmlExport, TheWeekChartIsTheChartTwentyRowsLowerWithItsCaption) {
+// Each PNG is its chart 20 rows lower, with the caption below it: the text
+// written out here, in the chart font at (2, 226), black on an opaque white cell.
+TEST_F(HtmlExport, EachChartIsTheChartTwentyRowsLowerWithItsCaption) {
     WriteWeek("2011-5", {1440, 600, 60, 0, 720, 1000, 30});
+    WriteYear("2011", {44640, 0, 7 * 1440});
     FillExportLists();
     Tick(control::WeekExportList, "2011-5");
+    Tick(control::YearExportList, "2011");
+    headless::StartTextRecord();
     Export();
+    const auto lastChart = testing::CheckedPngPixels(testing::ReadFileBytes(Png("2011")));
+    ASSERT_TRUE(lastChart.has_value());
+    EXPECT_EQ(lastChart->pixels, app.ExportImage.pixels) << "the export image keeps the last chart";
 
-    const auto png = testing::CheckedPngPixels(testing::ReadFileBytes(Png("2011-5")));
-    ASSERT_TRUE(png.has_value());
-    EXPECT_EQ(png->pixels, app.ExportImage.pixels) << "the export image keeps the last chart";
-    DrawUsageChart(app.ChartImage, app, 0, "2011-5");
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 365; ++x)
-            ASSERT_EQ(PixelAt(*png, x, y), White) << x << ", " << y;
-    for (int y = 0; y < 206; ++y)
-        for (int x = 0; x < 365; ++x)
-            ASSERT_EQ(PixelAt(*png, x, y + 20), PixelAt(app.ChartImage, x, y)) << x << ", " << y;
+    struct Chart {
+        int view;
+        std::string period;
+        std::string caption;
+    };
+    const Chart charts[] = {{WeekView, "2011-5", " Woche: 2011-5 "},
+                            {YearView, "2011", " Jahr: 2011 "}};
+    std::vector<headless::DrawnText> captions;
+    for (const headless::DrawnText& drawn : headless::DrawnTexts())
+        if (drawn.y >= 220)
+            captions.push_back(drawn);
+    EXPECT_EQ(captions, (std::vector<headless::DrawnText>{
+                            {"Arial 7", 2, 226, " Woche: 2011-5 ", Black, White},
+                            {"Arial 7", 2, 226, " Jahr: 2011 ", Black, White}}));
 
-    // " Woche: 2011-5 " at (2, 226), black on its white cell, nothing else below the axis.
-    int dark = 0;
-    for (int y = 226; y < 240; ++y)
-        for (int x = 0; x < 365; ++x) {
-            const Rgb pixel = PixelAt(*png, x, y);
-            ASSERT_TRUE(pixel.red == pixel.green && pixel.green == pixel.blue) << x << ", " << y;
-            if (pixel.red < 128) {
-                ++dark;
-                EXPECT_TRUE(x >= 2 && x < 100 && y < 236) << x << ", " << y;
-            }
-        }
-    EXPECT_GT(dark, 40);
+    const platform::ScopedFont chartFont(platform::LoadFont("Arial", 7));
+    ASSERT_NE(chartFont, nullptr);
+    for (const Chart& chart : charts) {
+        SCOPED_TRACE(chart.caption);
+        const auto png = testing::CheckedPngPixels(testing::ReadFileBytes(Png(chart.period)));
+        ASSERT_TRUE(png.has_value());
+        DrawUsageChart(app.ChartImage, app, chart.view, chart.period);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 365; ++x)
+                ASSERT_EQ(PixelAt(*png, x, y), White) << x << ", " << y;
+        for (int y = 0; y < 206; ++y)
+            for (int x = 0; x < 365; ++x)
+                ASSERT_EQ(PixelAt(*png, x, y + 20), PixelAt(app.ChartImage, x, y))
+                    << x << ", " << y;
+
+        // The reference: the bare chart with the caption drawn from the text above.
+        DrawUsageChart(app.ExportImage, app, chart.view, chart.period);
+        Image reference = app.ExportImage;
+        platform::DrawTextOnImage(reference, chartFont.get(), 2, 226, chart.caption, Black, &White);
+        int differing = 0;
+        for (int y = 206; y < 240; ++y)
+            for (int x = 0; x < 365; ++x)
+                differing += PixelAt(*png, x, y) == PixelAt(reference, x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0) << "pixels of the caption rows";
+    }
 }
 
 TEST_F(HtmlExport, TheCaptionCellIsFilledWhiteOverWhatLiesBelow) {

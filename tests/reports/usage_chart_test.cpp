@@ -190,6 +190,37 @@ TEST_F(UsageChart, TextStandsAtTheAxisAndBesideEveryGridLine) {
     }
 }
 
+// Every text of the chart as it was asked to be drawn: the axis text in the
+// drawing's default font, then the scale labels in the chart font from the
+// zero line up, each 6 rows above its line.
+TEST_F(UsageChart, AxisTextAndScaleLabelsAreTheseTextsInTheirFonts) {
+    const auto axis = [](int x, const char* text) {
+        return headless::DrawnText{"system", x, 190, text, Black, {}};
+    };
+    const auto label = [](int y, const char* text) {
+        return headless::DrawnText{"Arial 7", 2, y, text, Black, {}};
+    };
+    const std::pair<int, std::vector<headless::DrawnText>> views[] = {
+        {0,
+         {axis(40, "Mo       Di       Mi       Do       Fr       Sa       So"),
+          label(174, "  0 Std."), label(160, "  2 Std."), label(146, "  4 Std."),
+          label(133, "  6 Std."), label(119, "  8 Std."), label(105, "10 Std."),
+          label(92, "12 Std."), label(78, "14 Std."), label(64, "16 Std."), label(50, "18 Std."),
+          label(36, "20 Std."), label(23, "22 Std."), label(9, "24 Std.")}},
+        {1,
+         {axis(30, "Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez"), label(174, "  0 Tage"),
+          label(158, "  3 Tage"), label(141, "  6 Tage"), label(124, "  9 Tage"),
+          label(108, "12 Tage"), label(92, "15 Tage"), label(75, "18 Tage"), label(58, "21 Tage"),
+          label(42, "24 Tage"), label(26, "27 Tage"), label(9, "30 Tage")}},
+    };
+    WriteYear("2011", {44640});
+    for (const auto& [view, texts] : views) {
+        headless::StartTextRecord();
+        DrawUsageChart(app.ChartImage, app, view, "2011");
+        EXPECT_EQ(headless::DrawnTexts(), texts) << "view " << view;
+    }
+}
+
 TEST_F(UsageChart, OnTheExportImageTheSameChartLies20RowsLower) {
     WriteWeek("2011-42", {1440, 600, 60, 0, 720, 1000, 30});
     DrawUsageChart(app.ChartImage, app, 0, "2011-42");

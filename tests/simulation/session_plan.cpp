@@ -44,13 +44,17 @@ bool SkipsOrdinaryDay(DateValue midnight) {
 
 // A morning run every day and an evening run every third day, each under an
 // hour and a half; lengths and starts vary, none a whole number of minutes. Every fifth morning
-// sleeps for three hours in the middle.
+// sleeps for three hours in the middle. Every sixth morning ends the hard way at
+// a tick spread over the run by a hash of the day, from the first tick to the
+// last.
 void AddOrdinarySessions(DateValue midnight, int dayIndex, std::vector<Session>& plan) {
     const SessionEnd end =
         dayIndex % 2 == 0 ? SessionEnd::Close : SessionEnd::CancelledEndThenClose;
     const DateValue morning = midnight + 7 * Hour + 1800 + (dayIndex % 7) * 311;
     const int length = 1800 + (dayIndex % 4) * 617 + 29;
-    if (dayIndex % 5 == 0)
+    if (dayIndex % 6 == 5)
+        plan.push_back({morning, {{1 + (dayIndex * 7919) % length, 0}}, SessionEnd::Killed});
+    else if (dayIndex % 5 == 0)
         plan.push_back({morning, {{length / 2, 3 * Hour}, {length - length / 2, 0}}, end});
     else
         plan.push_back({morning, {{length, 0}}, end});

@@ -21,6 +21,9 @@ enum class SessionEnd {
     // Windows asks to end the session, another program cancels that end, the
     // timer stays stopped, and later the window is closed.
     CancelledEndThenClose,
+    // The process ends without its shutdown after its last tick: a power cut,
+    // a crash, a kill from the Task Manager.
+    Killed,
 };
 
 struct Session {
@@ -31,8 +34,9 @@ struct Session {
 
 // Every day from Monday 29 December 2014 to Sunday 3 January 2016: one or two
 // sessions of up to an hour and a half, with sleeps, a clock set back across a week change,
-// both daylight-saving days of 2015 (a 23-hour and a 25-hour day), and runs
-// across both New Years. Sessions follow each other without overlapping.
+// both daylight-saving days of 2015 (a 23-hour and a 25-hour day), runs
+// across both New Years, and hard ends at tick counts spread over whole runs.
+// Sessions follow each other without overlapping.
 std::vector<Session> SimulatedYearPlan();
 
 } // namespace lumidor::testing

@@ -1,6 +1,7 @@
 // A year of recording sessions, each a whole run of the program, checked
 // against an independent count of every minute, and the history and memory
-// after every run.
+// after every run. Some runs end the hard way; each of those sessions comes
+// back at the next start with at most its last minute lost.
 #include "app/lumidor.h"
 #include "core/history_record.h"
 #include "platform/headless/headless.h"
@@ -18,8 +19,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumidor {
@@ -42,21 +45,33 @@ DateValue PlannedEnd(const testing::Session& session) {
     return end;
 }
 
+// Thrown by a run's script to end it dead: no shutdown, no further write.
+struct KilledRun {};
+
 // The script of one run: ticks one second apart, every 60th counted in the
 // model at the moment the program reads; then the end the plan names.
-// switchOff receives the moment the program must store as the session end.
+// switchOff receives the moment the program must store as the session end: for
+// a run killed on the spot, the moment of its last counted minute (its
+// switch-on without one), which the next start brings back.
 void QueueSession(const testing::Session& session, testing::UsageModel& model,
                   DateValue& switchOff) {
     headless::QueueStep([&session, &model, &switchOff] {
         int ticks = 0;
+        DateValue lastMinute = session.start;
         for (const testing::Segment& segment : session.segments) {
             for (int tick = 0; tick < segment.ticks; ++tick) {
                 testing::AdvanceClock(1);
                 headless::DeliverTicks(1);
-                if (++ticks % 60 == 0)
+                if (++ticks % 60 == 0) {
                     model.CountMinute(testing::Now());
+                    lastMinute = testing::Now();
+                }
             }
             testing::AdvanceClock(segment.jumpAfter);
+        }
+        if (session.end == testing::SessionEnd::Killed) {
+            switchOff = lastMinute;
+            throw KilledRun{};
         }
         testing::AdvanceClock(7);
         switchOff = testing::Now();
@@ -72,6 +87,15 @@ void QueueSession(const testing::Session& session, testing::UsageModel& model,
         }
         headless::SendWindowMessage(platform::MessageClose);
     });
+}
+
+std::optional<HistoryRecord> RunningSessionIn(const fs::path& data) {
+    if (!fs::exists(data / "Session.dat"))
+        return std::nullopt;
+    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(data / "Session.dat");
+    if (bytes.size() != HistoryRecordSize)
+        return HistoryRecord{};
+    return DecodeHistoryRecord(bytes.data());
 }
 
 TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
@@ -102,6 +126,9 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
     sessions.reserve(plan.size());
     std::vector<long long> liveAfterRun;
     liveAfterRun.reserve(plan.size());
+    // The session of a run killed on the spot, until the next start brings it back.
+    std::optional<HistoryRecord> ended;
+    int killedRuns = 0;
     for (const testing::Session& session : plan) {
         headless::Reset();
         headless::SetProgramFilePath(program);
@@ -109,18 +136,36 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
         testing::SetNow(session.start);
         DateValue switchOff = InvalidDate;
         QueueSession(session, model, switchOff);
-        ASSERT_EQ(RunLumidor(), 0);
+        const bool killed = session.end == testing::SessionEnd::Killed;
+        try {
+            ASSERT_EQ(RunLumidor(), 0);
+            ASSERT_FALSE(killed) << "a killed run went on";
+        } catch (const KilledRun&) {
+            ASSERT_TRUE(killed);
+        }
         ASSERT_FALSE(headless::ScriptRanOut());
         headless::Reset();
         liveAfterRun.push_back(testing::LiveAllocatedBytes());
 
-        sessions.push_back({session.start, switchOff});
-        const std::size_t kept = std::min<std::size_t>(sessions.size(), HistoryKept);
+        // The start brought back what an earlier run left, before its own.
+        if (ended)
+            sessions.push_back(*std::exchange(ended, std::nullopt));
+        if (killed) {
+            ++killedRuns;
+            ended = HistoryRecord{session.start, switchOff};
+        } else {
+            sessions.push_back({session.start, switchOff});
+        }
+        ASSERT_EQ(RunningSessionIn(data), ended) << "after run " << liveAfterRun.size();
+        // The start trims to the limit; a run that ends cleanly appends its own.
+        const std::size_t kept =
+            std::min<std::size_t>(sessions.size(), killed ? Limit : HistoryKept);
         ASSERT_EQ(
             testing::ReadHistoryFile(data / "History.dat"),
             std::vector<HistoryRecord>(sessions.end() - static_cast<long>(kept), sessions.end()))
-            << "after run " << sessions.size();
+            << "after run " << liveAfterRun.size();
     }
+    EXPECT_GT(killedRuns, 30);
 
     std::map<std::string, WeekRecord> weekFiles;
     for (const fs::directory_entry& entry : fs::directory_iterator(data / "Weeks")) {
@@ -156,9 +201,10 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
     const long long settled = liveAfterRun[1];
     const long long most = *std::max_element(liveAfterRun.begin() + 1, liveAfterRun.end());
     EXPECT_EQ(most, settled) << "first " << liveAfterRun[0] << ", last " << liveAfterRun.back();
-    std::printf("runs %zu, minutes %lld, live heap after runs 1, 2, last: %lld %lld %lld\n",
-                plan.size(), static_cast<long long>(model.TotalMinutes()), liveAfterRun[0], settled,
-                liveAfterRun.back());
+    std::printf("runs %zu (%d killed), minutes %lld, live heap after runs 1, 2, last: %lld %lld "
+                "%lld\n",
+                plan.size(), killedRuns, static_cast<long long>(model.TotalMinutes()),
+                liveAfterRun[0], settled, liveAfterRun.back());
 }
 
 } // namespace

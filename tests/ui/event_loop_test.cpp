@@ -1,6 +1,7 @@
 // What the event loop does with each event: one table of what a user does
 // and what must follow.
 #include "core/control_numbers.h"
+#include "tests/support/expected_window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/event_loop.h"
@@ -34,11 +35,12 @@ struct Dispatch {
     bool windowInFront;
 };
 
-const std::string Aktuell = " Zeigt Laufzeit seit dem Anmelden";
-const std::string Grafik = " Zeigt Laufzeit in einer Tage/Monate-Ansicht an";
-const std::string Verlauf = " Zeigt Ein- und Ausschaltzeiten";
-const std::string Einstellungen = " Legen Sie hier Ihre Einstellungen fest";
-const std::string Export = " Exportieren Sie hier die gespeicherten Daten";
+// The status text of each tab.
+const std::string Aktuell(testing::expected::Tabs[0].statusText);
+const std::string Grafik(testing::expected::Tabs[1].statusText);
+const std::string Verlauf(testing::expected::Tabs[2].statusText);
+const std::string Einstellungen(testing::expected::Tabs[3].statusText);
+const std::string Export(testing::expected::Tabs[4].statusText);
 
 class EventLoop : public testing::UiFixture {};
 

@@ -3,6 +3,8 @@
 #include "core/bytes.h"
 #include "platform/drawing.h"
 #include "platform/win32/drawing_win32.h"
+#include "reports/html_export.h"
+#include "reports/period_list.h"
 #include "reports/png_writer.h"
 #include "reports/usage_chart.h"
 #include "tests/support/temp_folder.h"
@@ -26,10 +28,12 @@ void KeepForALook(const Image& image, const wchar_t* name) {
     WritePngFile(image, fs::path(artifacts) / name);
 }
 
-// The background with black text drawn over it by GDI itself, in the given
-// font, without filling the cell: the reference a chart's text must match.
-Image DrawnByGdi(const Image& background, HFONT font, int x, int y, const std::wstring& text) {
-    Image image = background;
+// The image with black text drawn over it by GDI itself, in the given font,
+// its cell filled with the cell colour when one is given: the reference a
+// chart's text must match.
+Image DrawnByGdi(const Image& below, HFONT font, int x, int y, const std::wstring& text,
+                 const Rgb* cell = nullptr) {
+    Image image = below;
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -56,7 +60,9 @@ Image DrawnByGdi(const Image& background, HFONT font, int x, int y, const std::w
         }
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     HGDIOBJ oldFont = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
+    SetBkMode(dc, cell != nullptr ? OPAQUE : TRANSPARENT);
+    if (cell != nullptr)
+        SetBkColor(dc, RGB(cell->red, cell->green, cell->blue));
     SetTextColor(dc, RGB(0, 0, 0));
     TextOutW(dc, x, y, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
@@ -81,13 +87,37 @@ int DifferingPixels(const Image& one, const Image& other, int top, int bottom) {
     return differing;
 }
 
-TEST(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
+// A data folder with the week 2011-5 and the year 2011, the program's two
+// images and the chart font.
+class Win32Chart : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app.DataFolder = temp / L"Data" / L"";
+        fs::create_directories(app.DataFolder / L"Weeks");
+        fs::create_directories(app.DataFolder / L"Months");
+        app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
+        app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
+        app.ChartFont.reset(platform::LoadFont("Arial", 7));
+        ASSERT_NE(app.ChartFont, nullptr);
+
+        std::vector<std::uint8_t> week(31);
+        const std::int32_t minutes[7] = {1440, 600, 60, 0, 720, 1000, 30};
+        for (int i = 0; i < 7; ++i)
+            StoreInt32(week.data() + 3 + 4 * i, minutes[i]);
+        testing::WriteFileBytes(app.DataFolder / L"Weeks" / L"2011-5.dat", week);
+        std::vector<std::uint8_t> year(50);
+        const std::int32_t months[12] = {44640, 30000, 1440,  20000, 5000, 0,
+                                         7000,  12000, 40059, 100,   1,    43200};
+        for (int i = 0; i < 12; ++i)
+            StoreInt32(year.data() + 2 + 4 * i, months[i]);
+        testing::WriteFileBytes(app.DataFolder / L"Months" / L"2011.dat", year);
+    }
+
     testing::TempFolder temp;
     App app;
-    app.DataFolder = temp / L"Data" / L"";
-    app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-    app.ChartFont.reset(platform::LoadFont("Arial", 7));
-    ASSERT_NE(app.ChartFont, nullptr);
+};
+
+TEST_F(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
     const HFONT systemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     const HFONT chartFont = win32::FontHandle(app.ChartFont.get());
     const int width = ChartImageWidth;
@@ -110,7 +140,7 @@ TEST(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
     };
     for (const Case& c : cases) {
         // No usage file: no bars, only grid, labels and axis text.
-        DrawUsageChart(app.ChartImage, app, c.view, "2011");
+        DrawUsageChart(app.ChartImage, app, c.view, "1999");
         const Image& chart = app.ChartImage;
 
         // The bottom 30 rows hold the axis text alone.
@@ -129,29 +159,7 @@ TEST(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
     }
 }
 
-TEST(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
-    testing::TempFolder temp;
-    App app;
-    app.DataFolder = temp / L"Data" / L"";
-    fs::create_directories(app.DataFolder / L"Weeks");
-    fs::create_directories(app.DataFolder / L"Months");
-    app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-    app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont.reset(platform::LoadFont("Arial", 7));
-    ASSERT_NE(app.ChartFont, nullptr);
-
-    std::vector<std::uint8_t> week(31);
-    const std::int32_t minutes[7] = {1440, 600, 60, 0, 720, 1000, 30};
-    for (int i = 0; i < 7; ++i)
-        StoreInt32(week.data() + 3 + 4 * i, minutes[i]);
-    testing::WriteFileBytes(app.DataFolder / L"Weeks" / L"2011-5.dat", week);
-    std::vector<std::uint8_t> year(50);
-    const std::int32_t months[12] = {44640, 30000, 1440,  20000, 5000, 0,
-                                     7000,  12000, 40059, 100,   1,    43200};
-    for (int i = 0; i < 12; ++i)
-        StoreInt32(year.data() + 2 + 4 * i, months[i]);
-    testing::WriteFileBytes(app.DataFolder / L"Months" / L"2011.dat", year);
-
+TEST_F(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
     DrawUsageChart(app.ChartImage, app, 0, "2011-5");
     KeepForALook(app.ChartImage, L"chart-week-win32.png");
     const Image& image = app.ChartImage;
@@ -179,11 +187,43 @@ TEST(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
         for (int x = 40; x < 365; ++x)
             dark += PixelAt(image, x, y).red < 128 ? 1 : 0;
     EXPECT_GT(dark, 60) << "the axis text in the system font";
+}
 
-    DrawUsageChart(app.ExportImage, app, 1, "2011");
-    platform::DrawTextOnImage(app.ExportImage, app.ChartFont.get(), 2, 226, " Jahr: 2011 ", Black,
-                              &White);
-    KeepForALook(app.ExportImage, L"chart-year-win32.png");
+// The caption below an exported chart: the text written out here, drawn by
+// GDI itself at (2, 226) in a font made here as the chart font is described
+// (Arial, 7 points: 9 pixels at 96 dots per inch), black on an opaque white cell.
+TEST_F(Win32Chart, ExportCaptionIsItsTextInTheChartFontBlackOnWhite) {
+    const HFONT arial = CreateFontW(-9, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_DONTCARE, L"Arial");
+    ASSERT_NE(arial, nullptr);
+    struct Case {
+        int view;
+        std::string period;
+        std::wstring caption;
+        std::wstring otherViewsCaption;
+    };
+    const Case cases[] = {
+        {WeekView, "2011-5", L" Woche: 2011-5 ", L" Jahr: 2011-5 "},
+        {YearView, "2011", L" Jahr: 2011 ", L" Woche: 2011 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        DrawUsageChart(app.ExportImage, app, c.view, c.period);
+        const Image bare = app.ExportImage;
+        const Image reference = DrawnByGdi(bare, arial, 2, 226, c.caption, &White);
+        ASSERT_GT(DifferingPixels(reference,
+                                  DrawnByGdi(bare, arial, 2, 226, c.otherViewsCaption, &White), 226,
+                                  240),
+                  0);
+
+        DrawExportChart(app, c.view, c.period);
+        EXPECT_EQ(DifferingPixels(app.ExportImage, reference, 226, 240), 0) << "caption rows";
+        EXPECT_EQ(DifferingPixels(app.ExportImage, bare, 0, 226), 0) << "the chart above";
+        if (c.view == YearView)
+            KeepForALook(app.ExportImage, L"chart-year-win32.png");
+    }
+    DeleteObject(arial);
 }
 
 } // namespace

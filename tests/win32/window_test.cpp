@@ -2,8 +2,8 @@
 // back with the Win32 calls any other program could use.
 #include "core/control_numbers.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/expected_window.h"
 #include "tests/win32/win32_support.h"
-#include "ui/control_layout.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
 
@@ -20,6 +20,7 @@ namespace lumidor {
 namespace {
 
 using platform::ControlKind;
+namespace expected = testing::expected;
 
 std::wstring Wide(std::string_view text) {
     const int length =
@@ -138,15 +139,15 @@ class Window : public ::testing::Test {
 };
 
 TEST_F(Window, FixedFrameTitlePlaceClientAreaIconAndStatusBar) {
-    EXPECT_EQ(TextOf(mainWindow), L"Quorrel - Lumidor 1.2.2");
+    EXPECT_EQ(TextOf(mainWindow), Wide(expected::WindowTitle));
     RECT outer;
     GetWindowRect(mainWindow, &outer);
-    EXPECT_EQ(outer.left, 432);
-    EXPECT_EQ(outer.top, 46);
+    EXPECT_EQ(outer.left, expected::WindowX);
+    EXPECT_EQ(outer.top, expected::WindowY);
     RECT client;
     GetClientRect(mainWindow, &client);
-    EXPECT_EQ(client.right, 384);
-    EXPECT_EQ(client.bottom, 310);
+    EXPECT_EQ(client.right, expected::ClientWidth);
+    EXPECT_EQ(client.bottom, expected::ClientHeight);
     const LONG_PTR style = StyleOf(mainWindow);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -163,13 +164,13 @@ TEST_F(Window, FixedFrameTitlePlaceClientAreaIconAndStatusBar) {
     EXPECT_EQ(SendMessageW(statusBar, SB_GETPARTS, 0, 0), 1);
     wchar_t text[128] = {};
     SendMessageW(statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
-    EXPECT_STREQ(text, L" Zeigt Laufzeit seit dem Anmelden");
+    EXPECT_EQ(text, Wide(expected::Tabs[0].statusText));
     RECT bar;
     GetWindowRect(statusBar, &bar);
     MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&bar), 2);
     EXPECT_EQ(bar.left, 0);
-    EXPECT_EQ(bar.right, 384);
-    EXPECT_EQ(bar.bottom, 310);
+    EXPECT_EQ(bar.right, expected::ClientWidth);
+    EXPECT_EQ(bar.bottom, expected::ClientHeight);
 }
 
 TEST_F(Window, TabPanelWithItsFiveTabs) {
@@ -178,7 +179,8 @@ TEST_F(Window, TabPanelWithItsFiveTabs) {
     GetWindowRect(tabPanel, &box);
     MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&box), 2);
     EXPECT_EQ((Box{box.left, box.top, box.right - box.left, box.bottom - box.top}),
-              (Box{-2, -2, 395, 295}));
+              (Box{expected::TabPanel.x, expected::TabPanel.y, expected::TabPanel.width,
+                   expected::TabPanel.height}));
     ASSERT_EQ(SendMessageW(tabPanel, TCM_GETITEMCOUNT, 0, 0), 5);
     EXPECT_EQ(SendMessageW(tabPanel, TCM_GETROWCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(tabPanel, TCM_GETCURSEL, 0, 0), 0);
@@ -189,7 +191,7 @@ TEST_F(Window, TabPanelWithItsFiveTabs) {
         item.pszText = caption;
         item.cchTextMax = 64;
         SendMessageW(tabPanel, TCM_GETITEMW, tab, reinterpret_cast<LPARAM>(&item));
-        EXPECT_EQ(caption, Wide(ui::TabCaptions[static_cast<std::size_t>(tab)]));
+        EXPECT_EQ(caption, Wide(expected::Tabs[static_cast<std::size_t>(tab)].caption));
     }
 }
 
@@ -216,18 +218,17 @@ TEST_F(Window, EveryControlAtItsPlaceWithItsTextAndKind) {
         {ControlKind::SpinField, {L"edit", ES_READONLY, ES_READONLY}},
         {ControlKind::PushButton, {L"button", BS_TYPEMASK & ~BS_DEFPUSHBUTTON, BS_PUSHBUTTON}},
     };
-    for (const ui::ControlLayout& layout : ui::ControlLayouts) {
-        SCOPED_TRACE("control " + std::to_string(layout.number));
-        HWND window = Control(layout.number);
+    for (const expected::Control& want : expected::Controls) {
+        SCOPED_TRACE("control " + std::to_string(want.number));
+        HWND window = Control(want.number);
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(platform::ControlExists(layout.number));
-        const KindOnWindows& kind = kinds.at(layout.kind);
+        EXPECT_TRUE(platform::ControlExists(want.number));
+        const KindOnWindows& kind = kinds.at(want.kind);
         EXPECT_EQ(ClassOf(window), kind.windowClass);
         EXPECT_EQ(StyleOf(window) & kind.typeMask, kind.type);
-        EXPECT_EQ(PlaceInPage(window), (Box{layout.x, layout.y, layout.width, layout.height}));
-        if (layout.kind != ControlKind::ReportList && layout.kind != ControlKind::CheckboxList &&
-            layout.kind != ControlKind::DropDownList && layout.kind != ControlKind::SpinField) {
-            EXPECT_EQ(TextOf(window), Wide(layout.text));
+        EXPECT_EQ(PlaceInPage(window), (Box{want.x, want.y, want.width, want.height}));
+        if (expected::ShowsCaption(want.kind) || want.kind == ControlKind::ImageView) {
+            EXPECT_EQ(TextOf(window), Wide(want.text));
         }
     }
     EXPECT_TRUE(platform::ControlExists(control::TabPanel));
@@ -300,7 +301,7 @@ TEST_F(Window, ListsSpinFieldsAndDropDownListsAsTheKindsAsk) {
 }
 
 TEST_F(Window, OnlyTheSelectedTabsControlsAreVisible) {
-    for (int selected = 0; selected < ui::TabCount; ++selected) {
+    for (int selected = 0; selected < static_cast<int>(expected::Tabs.size()); ++selected) {
         SCOPED_TRACE("tab " + std::to_string(selected));
         if (selected > 0) {
             NextTab();
@@ -310,11 +311,11 @@ TEST_F(Window, OnlyTheSelectedTabsControlsAreVisible) {
             EXPECT_EQ(event.controlKind, platform::ControlEventKind::SelectionChanged);
         }
         EXPECT_EQ(platform::SelectedTabCaption(),
-                  ui::TabCaptions[static_cast<std::size_t>(selected)]);
-        for (const ui::ControlLayout& layout : ui::ControlLayouts) {
+                  expected::Tabs[static_cast<std::size_t>(selected)].caption);
+        for (const expected::Control& want : expected::Controls) {
             const bool visible =
-                layout.tab == selected && layout.number != control::CounterWarningLabel;
-            EXPECT_EQ(IsWindowVisible(Control(layout.number)) != FALSE, visible) << layout.number;
+                want.tab == selected && want.number != control::CounterWarningLabel;
+            EXPECT_EQ(IsWindowVisible(Control(want.number)) != FALSE, visible) << want.number;
         }
     }
     // The warning label shows on its tab once it is shown, and only there.
@@ -338,7 +339,7 @@ TEST_F(Window, TextsFitTheirControlsAndNothingOverlaps) {
         return SIZE{size.cx, metrics.tmHeight};
     };
     const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK) + 4;
-    for (const ui::ControlLayout& layout : ui::ControlLayouts) {
+    for (const expected::Control& layout : expected::Controls) {
         SCOPED_TRACE("control " + std::to_string(layout.number));
         HWND window = Control(layout.number);
         const SIZE size = extent(window, layout.text);
@@ -371,23 +372,23 @@ TEST_F(Window, TextsFitTheirControlsAndNothingOverlaps) {
         }
     }
     // Texts that other parts of the program put in later.
-    EXPECT_LE(extent(Control(control::PeriodCaption), "Jahr:").cx, 82);
+    EXPECT_LE(extent(Control(control::PeriodCaption), expected::YearPeriodCaption).cx, 82);
     EXPECT_LE(extent(Control(control::SecondsField), "4294967").cx, 138);
     RECT client;
     GetClientRect(mainWindow, &client);
-    for (std::string_view text : ui::StatusTexts)
-        EXPECT_LE(extent(mainWindow, text).cx, client.right);
+    for (const expected::Tab& tab : expected::Tabs)
+        EXPECT_LE(extent(mainWindow, tab.statusText).cx, client.right);
     ReleaseDC(mainWindow, context);
 
     // Controls of one tab overlap only where a group box frames them, and all
     // of them stand clear of the status bar.
     RECT bar;
     GetWindowRect(FindWindowExW(mainWindow, nullptr, STATUSCLASSNAMEW, nullptr), &bar);
-    for (const ui::ControlLayout& one : ui::ControlLayouts) {
+    for (const expected::Control& one : expected::Controls) {
         RECT first;
         GetWindowRect(Control(one.number), &first);
         EXPECT_LE(first.bottom, bar.top) << one.number;
-        for (const ui::ControlLayout& other : ui::ControlLayouts) {
+        for (const expected::Control& other : expected::Controls) {
             if (other.number <= one.number || other.tab != one.tab ||
                 one.kind == ControlKind::GroupBox || other.kind == ControlKind::GroupBox)
                 continue;
@@ -513,7 +514,7 @@ TEST_F(Window, ItemsCellsChecksAndPictures) {
     EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFFFFFFu);
 
     // And on the screen, in front of the chart frame around it.
-    platform::SetControlState(control::TabPanel, ui::Grafik);
+    platform::SetControlState(control::TabPanel, 1);
     RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     testing::PumpMessages();
     RECT place;
@@ -548,7 +549,7 @@ TEST_F(Window, NotificationsBecomeEventsAfterTheCallbackSawThem) {
     EXPECT_EQ(next().control, control::ExportButton);
 
     HWND viewSelector = Control(control::ViewSelector);
-    platform::SetControlState(control::TabPanel, ui::Grafik);
+    platform::SetControlState(control::TabPanel, 1);
     SetFocus(viewSelector);
     event = next();
     EXPECT_EQ(event.control, control::ViewSelector);

@@ -1,0 +1,35 @@
+// One recording process per data folder, among all processes of the machine:
+// every user and every logon session. The claim is held by something the system
+// itself gives up when the process ends, however it ends, so a crash or a power
+// cut never leaves a folder claimed.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+namespace lumidor::platform {
+
+enum class RecorderClaim {
+    Taken,         // this process holds the claim of the folder now
+    HeldElsewhere, // another process holds it
+    Unavailable,   // the system could not tell: nothing could be made to hold a claim
+};
+
+// Claims the data folder for this process until ReleaseRecorderClaim or the end
+// of the process. A claim held elsewhere is waited for up to the patience given:
+// another copy may hold it for a moment only. Two spellings of one folder (upper
+// and lower case, another drive letter for it) name the same claim. Claiming a
+// folder this process holds again changes nothing.
+RecorderClaim ClaimRecorder(const std::filesystem::path& dataFolder,
+                            std::chrono::milliseconds patience);
+
+// Gives the claim up; nothing happens when this process holds none.
+void ReleaseRecorderClaim();
+
+// Asks the process that holds the folder's claim to show its main window in
+// front, as a click on its notification icon does. False when no such window
+// can be reached (another user's desktop, or no holder at all). The holder sees
+// the request as the event ShowRequest.
+bool ShowRunningRecorder(const std::filesystem::path& dataFolder);
+
+} // namespace lumidor::platform

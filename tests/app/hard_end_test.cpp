@@ -1,0 +1,391 @@
+// Runs that end the hard way and copies that start while another records: the
+// running session on disk, brought back by the next start, and one recorder per
+// data folder.
+#include "app/lumidor.h"
+#include "core/control_numbers.h"
+#include "core/date.h"
+#include "core/history_record.h"
+#include "platform/headless/headless.h"
+#include "platform/toolkit.h"
+#include "tests/support/headless_support.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lumidor {
+namespace {
+
+namespace fs = std::filesystem;
+
+const DateValue Start = DateFromFields(2011, 10, 19, 8, 0, 0);
+// A session that ended without its shutdown, the day before.
+const HistoryRecord Ended{DateFromFields(2011, 10, 18, 6, 30, 0),
+                          DateFromFields(2011, 10, 18, 6, 50, 0)};
+const HistoryRecord Earlier[] = {
+    {DateFromFields(2011, 10, 16, 9, 0, 0), DateFromFields(2011, 10, 16, 11, 0, 0)},
+    {DateFromFields(2011, 10, 17, 9, 0, 0), DateFromFields(2011, 10, 17, 11, 0, 0)},
+};
+
+std::vector<std::uint8_t> Bytes(const HistoryRecord& record) {
+    const auto bytes = EncodeHistoryRecord(record);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::uint8_t> Bytes(std::span<const HistoryRecord> records) {
+    std::vector<std::uint8_t> bytes;
+    for (const HistoryRecord& record : records) {
+        const auto encoded = EncodeHistoryRecord(record);
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    return bytes;
+}
+
+void Ticks(int count) {
+    for (int tick = 0; tick < count; ++tick) {
+        testing::AdvanceClock(1);
+        headless::DeliverTicks(1);
+    }
+}
+
+using Files = std::map<std::string, std::vector<std::uint8_t>>;
+
+class HardEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        headless::Reset();
+        fs::create_directories(data / "Weeks");
+        fs::create_directories(data / "Months");
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        testing::SetNow(Start);
+    }
+    void TearDown() override { headless::Reset(); }
+
+    fs::path SessionFile() const { return data / "Session.dat"; }
+    fs::path HistoryFile() const { return data / "History.dat"; }
+
+    // The running session on disk; nothing without the file.
+    std::optional<HistoryRecord> RunningSession() const {
+        if (!fs::exists(SessionFile()))
+            return std::nullopt;
+        const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(SessionFile());
+        if (bytes.size() != HistoryRecordSize)
+            return HistoryRecord{};
+        return DecodeHistoryRecord(bytes.data());
+    }
+
+    Files FilesOfDataFolder() const {
+        Files files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), data).generic_string()] =
+                    testing::ReadFileBytes(entry.path());
+        return files;
+    }
+
+    testing::TempFolder temp;
+    const fs::path data = temp / "Lumidor" / "Data";
+};
+
+TEST_F(HardEnd, TheRunningSessionIsOnDiskFromTheStartUntilItIsAppended) {
+    headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+    std::vector<std::optional<HistoryRecord>> seen;
+    DateValue closed = InvalidDate;
+    headless::QueueStep([&] {
+        seen.push_back(RunningSession());
+        Ticks(60);
+        seen.push_back(RunningSession());
+        Ticks(119);
+        seen.push_back(RunningSession());
+        // The clock set back an hour: the file never shows a switch-off before
+        // its switch-on, which would read as damage.
+        testing::AdvanceClock(-3600);
+        Ticks(1);
+        seen.push_back(RunningSession());
+        testing::AdvanceClock(3600);
+        closed = testing::Now();
+        headless::SendWindowMessage(platform::MessageClose);
+    });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_FALSE(headless::ScriptRanOut());
+    const std::vector<std::optional<HistoryRecord>> expected = {
+        HistoryRecord{Start, Start}, HistoryRecord{Start, Start + 60},
+        HistoryRecord{Start, Start + 120}, HistoryRecord{Start, Start}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(RunningSession(), std::nullopt);
+    EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()),
+              (std::vector<HistoryRecord>{{Start, closed}}));
+}
+
+enum class HistoryState {
+    TwoSessions,
+    Missing,
+    EndsWithTheSession,
+    HeldByAWriter,
+    HeldByAReader,
+    DiskFull
+};
+
+struct EndedSessionCase {
+    const char* name;
+    std::optional<std::vector<std::uint8_t>> sessionFile; // none: no file
+    HistoryState history;
+    bool appended;
+    bool fileStays;
+};
+
+std::vector<std::uint8_t> Truncated(std::size_t size) {
+    std::vector<std::uint8_t> bytes = Bytes(Ended);
+    bytes.resize(size, 0x11);
+    return bytes;
+}
+
+const EndedSessionCase EndedSessions[] = {
+    {"no running session", std::nullopt, HistoryState::TwoSessions, false, false},
+    {"a running session", Bytes(Ended), HistoryState::TwoSessions, true, false},
+    {"an empty file", Truncated(0), HistoryState::TwoSessions, false, false},
+    {"5 bytes", Truncated(5), HistoryState::TwoSessions, false, false},
+    {"9 bytes", Truncated(9), HistoryState::TwoSessions, false, false},
+    {"switch-off before switch-on", Bytes(HistoryRecord{Ended.switchOff, Ended.switchOn}),
+     HistoryState::TwoSessions, false, false},
+    {"negative switch-on", Bytes(HistoryRecord{-60, Ended.switchOff}), HistoryState::TwoSessions,
+     false, false},
+    {"negative switch-off", Bytes(HistoryRecord{Ended.switchOn, -1}), HistoryState::TwoSessions,
+     false, false},
+    {"switch-on that ends the history already", Bytes(Ended), HistoryState::EndsWithTheSession,
+     false, false},
+    {"no History.dat", Bytes(Ended), HistoryState::Missing, true, false},
+    {"History.dat written by another program", Bytes(Ended), HistoryState::HeldByAWriter, false,
+     true},
+    {"History.dat read by another program", Bytes(Ended), HistoryState::HeldByAReader, false, true},
+    {"History.dat on a full disk", Bytes(Ended), HistoryState::DiskFull, false, true},
+};
+
+std::vector<HistoryRecord> HistoryBefore(HistoryState state) {
+    switch (state) {
+    case HistoryState::Missing:
+        return {};
+    case HistoryState::EndsWithTheSession:
+        // Appended by a shutdown that ended before it could remove the file;
+        // the append took a later switch-off than the last counted minute.
+        return {Earlier[0], Earlier[1], {Ended.switchOn, Ended.switchOff + 45}};
+    default:
+        return {Earlier[0], Earlier[1]};
+    }
+}
+
+// A viewing start while no recorder runs brings the ended session back before
+// it loads the history, so the list shows it.
+TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
+    for (const EndedSessionCase& c : EndedSessions) {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine("\"Lumidor.exe\"");
+        fs::remove(SessionFile());
+        fs::remove(HistoryFile());
+        if (c.sessionFile)
+            testing::WriteFileBytes(SessionFile(), *c.sessionFile);
+        const std::vector<HistoryRecord> before = HistoryBefore(c.history);
+        if (c.history != HistoryState::Missing)
+            testing::WriteFileBytes(HistoryFile(), Bytes(before));
+        const bool held =
+            c.history == HistoryState::HeldByAWriter || c.history == HistoryState::HeldByAReader;
+        if (held) {
+            ASSERT_TRUE(
+                headless::HoldFile(HistoryFile(), c.history == HistoryState::HeldByAWriter));
+        }
+        if (c.history == HistoryState::DiskFull)
+            headless::SetWriteBudget(0);
+
+        std::vector<std::string> lastRow;
+        int rows = -1;
+        headless::QueueStep([&] {
+            rows = platform::ItemCount(control::HistoryList);
+            if (rows > 0)
+                lastRow = {platform::CellText(control::HistoryList, rows - 1, 0),
+                           platform::CellText(control::HistoryList, rows - 1, 1)};
+            headless::ReleaseHeldFiles();
+            headless::SetWriteBudget(-1);
+            headless::SendWindowMessage(platform::MessageClose);
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+        EXPECT_FALSE(headless::ScriptRanOut());
+
+        std::vector<HistoryRecord> after = before;
+        if (c.appended)
+            after.push_back(Ended);
+        EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()), after);
+        EXPECT_EQ(fs::exists(SessionFile()), c.fileStays);
+        if (c.fileStays) {
+            EXPECT_EQ(testing::ReadFileBytes(SessionFile()), *c.sessionFile);
+        }
+        // A writer shuts the load out too; the list then stays empty.
+        if (c.history != HistoryState::HeldByAWriter) {
+            EXPECT_EQ(rows, static_cast<int>(after.size()));
+        }
+        if (c.appended) {
+            EXPECT_EQ(lastRow, (std::vector<std::string>{"Dienstag, 18.10.2011 - 06:30:00",
+                                                         "Dienstag, 18.10.2011 - 06:50:00"}));
+        }
+    }
+}
+
+// A recording start brings the ended session back before it stores its own.
+// While History.dat cannot take it, the ended session keeps the file and the
+// run's own running session is not written over it; the shutdown appends both,
+// the earlier first.
+TEST_F(HardEnd, ARecordingStartNeverWritesItsSessionOverOneNotYetBroughtBack) {
+    for (const bool historyHeld : {false, true}) {
+        SCOPED_TRACE(historyHeld ? "History.dat held at the start" : "History.dat free");
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+        testing::SetNow(Start);
+        testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
+        testing::WriteFileBytes(SessionFile(), Bytes(Ended));
+        if (historyHeld) {
+            ASSERT_TRUE(headless::HoldFile(HistoryFile(), false));
+        }
+        std::optional<HistoryRecord> afterAMinute;
+        DateValue closed = InvalidDate;
+        headless::QueueStep([&] {
+            Ticks(60);
+            afterAMinute = RunningSession();
+            headless::ReleaseHeldFiles();
+            closed = testing::Now();
+            headless::SendWindowMessage(platform::MessageClose);
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+        const HistoryRecord runningAfterAMinute =
+            historyHeld ? Ended : HistoryRecord{Start, Start + 60};
+        EXPECT_EQ(afterAMinute, runningAfterAMinute);
+        EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()),
+                  (std::vector<HistoryRecord>{Earlier[0], Earlier[1], Ended, {Start, closed}}));
+        EXPECT_EQ(RunningSession(), std::nullopt);
+    }
+}
+
+// Another process records into the data folder: this start counts nothing,
+// appends nothing, shows no icon, writes no file, asks the recorder to show its
+// window and ends at once.
+TEST_F(HardEnd, ASecondRecorderOfTheFolderOnlyShowsTheFirst) {
+    testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
+    // The first recorder's own running session, live.
+    testing::WriteFileBytes(SessionFile(), Bytes(HistoryRecord{Start - 600, Start - 60}));
+    const Files before = FilesOfDataFolder();
+    // The same folder, spelled another way.
+    headless::HoldRecorderClaimElsewhere(temp / "Lumidor" / "." / "Data" / "");
+    headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+    headless::StartJournal(data);
+
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_FALSE(headless::ScriptRanOut());
+    EXPECT_TRUE(headless::Controls().empty());
+    EXPECT_FALSE(headless::NotificationIconPresent());
+    EXPECT_FALSE(headless::TimerRunning());
+    EXPECT_TRUE(headless::Journal().empty());
+    EXPECT_EQ(FilesOfDataFolder(), before);
+    EXPECT_EQ(headless::ShowRecorderRequests(), (std::vector<fs::path>{data / ""}));
+}
+
+// A viewing copy beside the recorder works as always, never holds the claim,
+// and leaves the recorder's running session alone.
+TEST_F(HardEnd, AViewingCopyBesideTheRecorderLeavesItsSessionAlone) {
+    testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
+    const std::vector<std::uint8_t> live = Bytes(HistoryRecord{Start - 600, Start - 60});
+    testing::WriteFileBytes(SessionFile(), live);
+    headless::HoldRecorderClaimElsewhere(data);
+    headless::SetCommandLine("\"Lumidor.exe\"");
+    bool visible = false;
+    bool claimHeld = true;
+    int rows = -1;
+    headless::QueueStep([&] {
+        visible = headless::MainWindowVisible();
+        claimHeld = headless::RecorderClaimHeld();
+        rows = platform::ItemCount(control::HistoryList);
+        headless::SendWindowMessage(platform::MessageClose);
+    });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(claimHeld);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(testing::ReadFileBytes(SessionFile()), live);
+    EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()).size(), 2u);
+    EXPECT_TRUE(fs::exists(data / "Settings.ini"));
+    EXPECT_TRUE(headless::ShowRecorderRequests().empty());
+}
+
+// The recorder holds the claim until its shutdown has appended the session: a
+// cancelled end of the Windows session gives it up, and a History.dat that the
+// shutdown could not write keeps it until the append succeeds or the run ends.
+TEST_F(HardEnd, TheRecorderGivesUpItsClaimOnceTheSessionIsAppended) {
+    for (const bool historyHeld : {false, true}) {
+        SCOPED_TRACE(historyHeld ? "History.dat held through the first shutdown" : "free");
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+        fs::remove(HistoryFile());
+        std::vector<bool> held;
+        headless::QueueStep([&] {
+            held.push_back(headless::RecorderClaimHeld());
+            if (historyHeld)
+                headless::HoldFile(HistoryFile(), true);
+            Ticks(60);
+            headless::SendWindowMessage(platform::MessageQueryEndSession);
+            held.push_back(headless::RecorderClaimHeld());
+            headless::ReleaseHeldFiles();
+            headless::SendWindowMessage(platform::MessageClose);
+            held.push_back(headless::RecorderClaimHeld());
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+        EXPECT_EQ(held, (std::vector<bool>{true, historyHeld, false}));
+        EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()).size(), 1u);
+        EXPECT_FALSE(headless::RecorderClaimHeld());
+    }
+}
+
+// Where the system cannot hold a claim, a recorder records all the same.
+TEST_F(HardEnd, WithoutClaimsARecorderStillRecords) {
+    headless::MakeRecorderClaimsUnavailable();
+    headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+    headless::QueueStep([] {
+        Ticks(60);
+        headless::SendWindowMessage(platform::MessageClose);
+    });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()),
+              (std::vector<HistoryRecord>{{Start, Start + 60}}));
+    EXPECT_EQ(testing::ReadFileBytes(data / "Weeks" / "2011-42.dat").size(), 31u);
+}
+
+// The second start's request reaches the recorder as an event: its hidden
+// window comes to the front, as a click on the notification icon brings it;
+// a window already shown stays shown.
+TEST_F(HardEnd, TheRecorderShowsItsWindowWhenASecondStartAsks) {
+    headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+    std::vector<bool> visible;
+    headless::QueueStep([&] {
+        visible.push_back(headless::MainWindowVisible());
+        headless::QueueEvent({platform::EventType::ShowRequest});
+    });
+    headless::QueueStep([&] {
+        visible.push_back(headless::MainWindowVisible() && headless::MainWindowInFront());
+        headless::QueueEvent({platform::EventType::ShowRequest});
+    });
+    headless::QueueStep([&] {
+        visible.push_back(headless::MainWindowVisible());
+        headless::SendWindowMessage(platform::MessageClose);
+    });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_EQ(visible, (std::vector<bool>{false, true, true}));
+}
+
+} // namespace
+} // namespace lumidor
