@@ -17,8 +17,6 @@
 #include "ui/main_window.h"
 #include "ui/window_callback.h"
 
-#include <utility>
-
 namespace lumidor {
 namespace {
 
@@ -56,10 +54,10 @@ void RecoverWhileNoRecorderRuns(const App& app) {
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
     app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont = platform::LoadFont("Arial", 7);
+    app.ChartFont.reset(platform::LoadFont("Arial", 7));
 
     app.programFile = programFile;
-    app.programFolder = ProgramFolderOf(programFile);
+    app.programFolder = FolderPartOf(programFile);
     app.DataFolder = DataFolderFor(programFile);
     // Without the program's path the data folder would lie in the working
     // folder, which is never where the data lives.
@@ -73,10 +71,10 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
         RecoverWhileNoRecorderRuns(app);
 }
 
-void RunStartedApp(App& app) {
+void RunStartedApp(App& app, Recorder& recorder) {
     // Without a window nothing else runs: no settings, timer or history, and
     // the run records no session.
-    if (!BuildMainWindow(app)) {
+    if (!BuildMainWindow(app, recorder)) {
         if (app.recordingMode && !app.endedSessionWaits)
             RemoveRunningSession(app.DataFolder);
         return;
@@ -90,8 +88,6 @@ void RunStartedApp(App& app) {
     platform::SetControlState(control::HistoryLimitField, limits.historyItems);
 
     // Its first tick comes once the event loop waits, after the history step.
-    Recorder recorder;
-    app.recorder = &recorder;
     app.timer = platform::StartTimer(1000, [&app, &recorder] { OnTimerTick(app, recorder); });
 
     LoadAndTrimHistory(app);
@@ -102,27 +98,23 @@ void RunStartedApp(App& app) {
     // A quit message, or a failure to get the next message, ends the loop
     // without a close: the session and the settings must be kept all the same.
     if (!app.shutdownRan)
-        RunShutdownSequence(app);
-    // The timer's procedure refers to the recorder, which ends here.
+        RunShutdownSequence(app, recorder);
+    // No minute is counted once the run is over.
     if (app.timer != 0) {
         platform::StopTimer(app.timer);
         app.timer = 0;
     }
-    app.recorder = nullptr;
 }
 
 int RunLumidor() {
+    // The app owns the chart font, which goes with the run however it ends.
     App app;
-    // The font goes with the run however the run ends.
-    struct FontRelease {
-        App& app;
-        ~FontRelease() { platform::ReleaseFont(std::exchange(app.ChartFont, nullptr)); }
-    } fontRelease{app};
+    Recorder recorder;
     PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText());
     if (app.anotherRecorderRuns)
         platform::ShowRunningRecorder(app.DataFolder);
     else
-        RunStartedApp(app);
+        RunStartedApp(app, recorder);
 
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();

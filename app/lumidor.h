@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/app.h"
+#include "recording/recorder.h"
 
 #include <filesystem>
 #include <string_view>
@@ -19,9 +20,11 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
 
 // The rest of the start on a prepared app: the window and its controls, the
 // settings, the timer and the history; then the event loop until the window
-// closes, and the shutdown sequence if the loop ended without it. Returns at
-// once when the window cannot be created.
-void RunStartedApp(App& app);
+// closes, and the shutdown sequence if the loop ended without it. The timer
+// counts into the recorder, and the shutdown stores what still waits there;
+// like the app, it must outlive the window. Returns at once when the window
+// cannot be created.
+void RunStartedApp(App& app, Recorder& recorder);
 
 // The whole run of the program, end steps included: a second recorder of a
 // data folder only asks the running one to show its window. Always 0.

@@ -8,7 +8,6 @@
 namespace lumidor {
 namespace {
 
-constexpr std::string_view MessageTitle = "Lumidor";
 constexpr std::string_view EnteredText = "Das Programm wurde in den Autostart eingetragen.\r\n"
                                          "Ab dem nächsten Windows-Start werden die "
                                          "PC-Laufzeiten aufgezeichnet.";

@@ -6,10 +6,6 @@
 
 namespace lumidor {
 
-// The folder part of a path up to and including its last "\" or "/"; empty
-// when it has none.
-std::filesystem::path FolderPartOf(const std::filesystem::path& path);
-
 // Writes a shortcut, replacing an existing one. An empty working folder stands
 // for the target's folder part, an icon file of "|" for the target itself.
 bool CreateShellShortcut(const std::filesystem::path& target, const std::filesystem::path& shortcut,

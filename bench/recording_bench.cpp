@@ -1,15 +1,14 @@
 // The per-tick and per-minute work of the recording, and the retention over a
 // crowded folder. Heap allocations are counted by replacing the global
 // operator new of this benchmark binary.
-#include "core/control_numbers.h"
 #include "core/data_folder.h"
 #include "platform/headless/headless.h"
-#include "platform/toolkit.h"
 #include "recording/minute_accumulator.h"
 #include "recording/retention.h"
 #include "recording/usage_files.h"
 #include "tests/support/headless_support.h"
 #include "tests/support/temp_folder.h"
+#include "ui/main_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,23 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The tab "Aktuell" with its fields at their initial "0" and the hidden label.
-void CreateUptimeControls() {
-    using platform::ControlKind;
-    platform::CreateMainWindow({"Lumidor", 0, 0, 395, 320, true, {}});
-    platform::CreateControl({control::TabPanel, ControlKind::TabPanel, 0, -2, -2, 395, 295, ""});
-    platform::AddTab("Aktuell");
-    for (int unit = 0; unit < 7; ++unit) {
-        platform::CreateControl({control::YearsCaption + 2 * unit, ControlKind::Label, 0, 30,
-                                 20 + 28 * unit, 80, 20, "Einheit:"});
-        platform::CreateControl({control::YearsField + 2 * unit, ControlKind::RightAlignedLabel, 0,
-                                 120, 20 + 28 * unit, 60, 20, "0"});
-    }
-    platform::CreateControl({control::CounterWarningLabel, ControlKind::WrappingLabel, 0, 29, 238,
-                             310, 29, "Kein Hochleistung-Counter gefunden."});
-    platform::ShowControl(control::CounterWarningLabel, false);
-}
-
 void ReportAllocations(benchmark::State& state, long long before, const char* name) {
     const long long made = heapAllocations.load(std::memory_order_relaxed) - before;
     state.counters[name] =
@@ -70,11 +52,11 @@ void ReportAllocations(benchmark::State& state, long long before, const char* na
 
 void TickInViewingMode(benchmark::State& state) {
     headless::Reset();
-    CreateUptimeControls();
-    // An uptime of about 117 days: every field shows a number of its own.
-    headless::SetPerformanceCounter(true, 101'234'567LL * 10'000'000, 10'000'000);
     App app;
     Recorder recorder;
+    BuildMainWindow(app, recorder);
+    // An uptime of about 117 days: every field shows a number of its own.
+    headless::SetPerformanceCounter(true, 101'234'567LL * 10'000'000, 10'000'000);
     const long long before = heapAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         OnTimerTick(app, recorder);
@@ -91,9 +73,10 @@ BENCHMARK(TickInViewingMode);
 // session's file is the third.
 void CountedMinuteOnRealFiles(benchmark::State& state) {
     headless::Reset();
-    CreateUptimeControls();
     testing::TempFolder temp;
     App app;
+    Recorder recorder;
+    BuildMainWindow(app, recorder);
     app.DataFolder = temp / "Data" / "";
     app.recordingMode = true;
     CreateDataFolders(app.DataFolder);
@@ -101,7 +84,6 @@ void CountedMinuteOnRealFiles(benchmark::State& state) {
     // Without a switch-on there is no running session to store.
     if (state.range(0) != 0)
         app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
-    Recorder recorder;
     const long long before = heapAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         recorder.TickCounter = TicksPerMinute - 1;

@@ -31,10 +31,10 @@ struct ReportScene {
         fs::create_directories(app.DataFolder / "Months");
         app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
         app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-        app.ChartFont = platform::LoadFont("Arial", 7);
+        app.ChartFont.reset(platform::LoadFont("Arial", 7));
     }
     ~ReportScene() {
-        platform::ReleaseFont(app.ChartFont);
+        app.ChartFont.reset();
         headless::Reset();
     }
 

@@ -7,10 +7,12 @@
 #include "platform/toolkit.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace lumidor {
 
-struct Recorder;
+// The title of every message box the program shows.
+inline constexpr std::string_view MessageTitle = "Lumidor";
 
 inline constexpr int ChartImageWidth = 365;
 inline constexpr int ChartImageHeight = 220;
@@ -37,10 +39,8 @@ struct App {
     bool shutdownRan = false;
     Image ChartImage;
     Image ExportImage;
-    platform::Font* ChartFont = nullptr;
+    platform::ScopedFont ChartFont;
     platform::TimerId timer = 0;
-    // The recording state the timer counts into, while the timer may run.
-    Recorder* recorder = nullptr;
 };
 
 } // namespace lumidor

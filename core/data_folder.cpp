@@ -4,17 +4,18 @@
 
 namespace lumidor {
 
-std::filesystem::path ProgramFolderOf(const std::filesystem::path& programFile) {
-    // Up to and including the last separator; both kinds count on Windows.
-    const auto& text = programFile.native();
-    const auto last = text.find_last_of(std::filesystem::path("\\/").native());
+std::filesystem::path FolderPartOf(const std::filesystem::path& path) {
+    using Char = std::filesystem::path::value_type;
+    static constexpr Char separators[] = {Char('\\'), Char('/'), Char(0)};
+    const std::filesystem::path::string_type& text = path.native();
+    const std::size_t last = text.find_last_of(separators);
     if (last == std::filesystem::path::string_type::npos)
         return {};
     return std::filesystem::path(text.substr(0, last + 1));
 }
 
 std::filesystem::path DataFolderFor(const std::filesystem::path& programFile) {
-    return ProgramFolderOf(programFile) / "Data" / "";
+    return FolderPartOf(programFile) / "Data" / "";
 }
 
 std::filesystem::path StripTrailingSeparators(const std::filesystem::path& path) {

@@ -6,9 +6,11 @@
 
 namespace lumidor {
 
-// The program file's folder with a trailing separator.
-std::filesystem::path ProgramFolderOf(const std::filesystem::path& programFile);
-// ProgramFolderOf(programFile) + "Data" with a trailing separator.
+// The folder part of a path up to and including its last "\" or "/" (both
+// kinds count on Windows); empty when it has none. For the program file, its
+// folder with a trailing separator.
+std::filesystem::path FolderPartOf(const std::filesystem::path& path);
+// FolderPartOf(programFile) + "Data" with a trailing separator.
 std::filesystem::path DataFolderFor(const std::filesystem::path& programFile);
 
 // Trailing backslashes, slashes and spaces removed, for creating a folder.

@@ -8,8 +8,6 @@ namespace lumidor {
 
 namespace {
 
-constexpr std::int64_t SecondsPerDay = 86400;
-
 // Days from 1970-01-01 to the given Gregorian date, for any year (Howard
 // Hinnant's days_from_civil). Counting the year from 1 March puts the leap day
 // last, so the days before a month follow the fixed pattern (153 * m + 2) / 5
@@ -118,7 +116,7 @@ DateValue DateFromFields(std::int32_t year, std::int32_t month, std::int32_t day
         return InvalidDate;
     }
     const std::int64_t value = DaysFromCivil(year, month, day) * SecondsPerDay +
-                               std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
+                               hour * SecondsPerHour + minute * SecondsPerMinute + second;
     if (value < 0 || value > std::numeric_limits<DateValue>::max()) {
         return InvalidDate;
     }
@@ -164,15 +162,15 @@ int DayOfYearOfDate(DateValue value) {
 }
 
 int HourOfDate(DateValue value) {
-    return value < 0 ? 0 : value % 86400 / 3600;
+    return value < 0 ? 0 : value % SecondsPerDay / SecondsPerHour;
 }
 
 int MinuteOfDate(DateValue value) {
-    return value < 0 ? 0 : value % 3600 / 60;
+    return value < 0 ? 0 : value % SecondsPerHour / SecondsPerMinute;
 }
 
 int SecondOfDate(DateValue value) {
-    return value < 0 ? 0 : value % 60;
+    return value < 0 ? 0 : value % SecondsPerMinute;
 }
 
 std::int8_t CalendarWeek(std::int16_t year, std::int8_t month, std::int8_t day) {

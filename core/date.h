@@ -12,6 +12,10 @@ namespace lumidor {
 using DateValue = std::int32_t;
 inline constexpr DateValue InvalidDate = -1;
 
+inline constexpr std::int64_t SecondsPerMinute = 60;
+inline constexpr std::int64_t SecondsPerHour = 3600;
+inline constexpr std::int64_t SecondsPerDay = 86400;
+
 // InvalidDate for impossible fields and for moments outside 0 .. 2147483647.
 DateValue DateFromFields(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                          std::int32_t minute, std::int32_t second);

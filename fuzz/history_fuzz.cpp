@@ -25,7 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return app;
     }();
     headless::Reset();
-    App app = prepared;
+    // A fresh run of the prepared program; the history needs no drawing.
+    App app;
+    app.programFile = prepared.programFile;
+    app.programFolder = prepared.programFolder;
+    app.DataFolder = prepared.DataFolder;
+    app.recordingMode = prepared.recordingMode;
     app.currentSession.switchOn = DateFromFields(2011, 3, 7, 8, 15, 0);
     platform::CreateMainWindow({});
     platform::CreateControl({control::HistoryList, platform::ControlKind::ReportList, 2, 3, 1, 378,

@@ -12,21 +12,21 @@ constexpr std::size_t BlockSize = 64 * 1024;
 } // namespace
 
 std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, std::size_t keep) {
-    platform::OpenFile* opened = platform::OpenForReading(file);
+    const platform::ScopedFile opened(platform::OpenForReading(file));
     if (opened == nullptr)
         return std::nullopt;
 
     // Start at the first record that can survive; without a length, at the start.
-    const std::optional<std::uint64_t> length = platform::FileLength(opened);
+    const std::optional<std::uint64_t> length = platform::FileLength(opened.get());
     std::uint64_t skippedRecords = 0;
     if (length) {
         const std::uint64_t whole = *length / HistoryRecordSize;
         if (whole > keep)
             skippedRecords = whole - keep;
     }
-    if (!platform::SeekTo(opened, skippedRecords * HistoryRecordSize)) {
+    if (!platform::SeekTo(opened.get(), skippedRecords * HistoryRecordSize)) {
         skippedRecords = 0;
-        platform::SeekTo(opened, 0);
+        platform::SeekTo(opened.get(), 0);
     }
 
     // Reads to the end in large blocks and keeps only the newest bytes. A read
@@ -34,7 +34,7 @@ std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, st
     std::uint64_t position = skippedRecords * HistoryRecordSize;
     std::vector<std::uint8_t> kept;
     std::vector<std::uint8_t> block(BlockSize);
-    while (const std::size_t got = platform::ReadBytes(opened, block.data(), block.size())) {
+    while (const std::size_t got = platform::ReadBytes(opened.get(), block.data(), block.size())) {
         position += got;
         kept.insert(kept.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got));
         const std::size_t whole = kept.size() / HistoryRecordSize;
@@ -45,7 +45,6 @@ std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, st
             skippedRecords += drop;
         }
     }
-    platform::CloseFile(opened);
 
     HistoryTail tail;
     const std::size_t whole = kept.size() / HistoryRecordSize;
@@ -69,17 +68,15 @@ bool ReplaceHistoryFile(const std::filesystem::path& file, std::span<const Histo
 }
 
 bool AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record) {
-    platform::OpenFile* opened = platform::OpenForReadingAndWriting(file);
+    // Once written the record is in the file; a failing close changes nothing.
+    const platform::ScopedFile opened(platform::OpenForReadingAndWriting(file));
     if (opened == nullptr)
         return false;
-    const std::optional<std::uint64_t> length = platform::FileLength(opened);
+    const std::optional<std::uint64_t> length = platform::FileLength(opened.get());
     const auto encoded = EncodeHistoryRecord(record);
-    const bool written = length.has_value() &&
-                         platform::SeekTo(opened, *length - *length % HistoryRecordSize) &&
-                         platform::WriteBytes(opened, encoded.data(), encoded.size());
-    // Once written the record is in the file; a failing close changes nothing.
-    platform::CloseFile(opened);
-    return written;
+    return length.has_value() &&
+           platform::SeekTo(opened.get(), *length - *length % HistoryRecordSize) &&
+           platform::WriteBytes(opened.get(), encoded.data(), encoded.size());
 }
 
 } // namespace lumidor

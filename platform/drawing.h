@@ -4,6 +4,7 @@
 
 #include "platform/image.h"
 
+#include <memory>
 #include <string_view>
 
 namespace lumidor::platform {
@@ -16,6 +17,12 @@ struct Font;
 // the display's vertical resolution. Returns nullptr when no font can be made.
 Font* LoadFont(std::string_view family, int points);
 void ReleaseFont(Font* font);
+
+// Owns a loaded font and releases it when it goes, on every path.
+struct FontReleaser {
+    void operator()(Font* font) const { ReleaseFont(font); }
+};
+using ScopedFont = std::unique_ptr<Font, FontReleaser>;
 
 // Draws UTF-8 text with the top-left corner of its cell at (x, y). Without a
 // background only glyph pixels change; with one the cell is filled first.

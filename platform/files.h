@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +35,19 @@ bool SeekToEnd(OpenFile* file);
 std::optional<std::uint64_t> FileLength(OpenFile* file);
 // Closes the file; false when its buffered data could not be written.
 bool CloseFile(OpenFile* file);
+
+// Owns an open file and closes it when it goes, on every path:
+// `ScopedFile file(OpenForReading(path));`, then `file.get()` for the calls.
+struct FileCloser {
+    void operator()(OpenFile* file) const { CloseFile(file); }
+};
+using ScopedFile = std::unique_ptr<OpenFile, FileCloser>;
+
+// Closes the owned file now, where a caller must know whether its buffered
+// data was written.
+inline bool CloseFile(ScopedFile file) {
+    return CloseFile(file.release());
+}
 
 // The name ReplaceFileAtomically gives the sibling: the target's name and this.
 // One left behind by a crash is a replacement that never took place; the

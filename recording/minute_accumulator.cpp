@@ -2,7 +2,6 @@
 
 #include "recording/running_session.h"
 #include "recording/uptime.h"
-#include "recording/waiting_minutes.h"
 
 namespace lumidor {
 

@@ -7,7 +7,7 @@
 
 #include "core/app.h"
 #include "core/date.h"
-#include "recording/usage_files.h"
+#include "recording/recorder.h"
 
 namespace lumidor {
 

@@ -18,16 +18,15 @@ bool WriteRunningSession(const std::filesystem::path& dataFolder, const HistoryR
 
 RunningSessionFile ReadRunningSession(const std::filesystem::path& dataFolder) {
     const std::filesystem::path path = dataFolder / RunningSessionFileName;
-    platform::OpenFile* file = platform::OpenForReading(path);
+    const platform::ScopedFile file(platform::OpenForReading(path));
     if (file == nullptr)
         return {platform::QueryPath(path).exists ? RunningSessionState::Unreadable
                                                  : RunningSessionState::None,
                 {}};
-    const std::optional<std::uint64_t> length = platform::FileLength(file);
+    const std::optional<std::uint64_t> length = platform::FileLength(file.get());
     std::array<std::uint8_t, HistoryRecordSize + 1> bytes{};
     // One byte more than a record: a longer file reads as damaged.
-    const std::size_t got = platform::ReadBytes(file, bytes.data(), bytes.size());
-    platform::CloseFile(file);
+    const std::size_t got = platform::ReadBytes(file.get(), bytes.data(), bytes.size());
     if (!length || got != std::min<std::uint64_t>(*length, bytes.size()))
         return {RunningSessionState::Unreadable, {}};
     if (got != HistoryRecordSize)

@@ -2,18 +2,19 @@
 // tick, and its breakdown into the seven uptime fields of the "Aktuell" tab.
 //
 // The breakdown uses fixed unit lengths; its year is 356 days, its month 30.
+// The 356 is no slip for 365: it is the unit the display has always shown, so
+// a user's reading and every stored expectation of it stay the same.
 #pragma once
+
+#include "core/date.h"
 
 #include <cstdint>
 
 namespace lumidor {
 
-inline constexpr std::int64_t SecondsPerUptimeYear = 356 * 86400;
-inline constexpr std::int64_t SecondsPerUptimeMonth = 30 * 86400;
-inline constexpr std::int64_t SecondsPerWeek = 7 * 86400;
-inline constexpr std::int64_t SecondsPerDay = 86400;
-inline constexpr std::int64_t SecondsPerHour = 3600;
-inline constexpr std::int64_t SecondsPerMinute = 60;
+inline constexpr std::int64_t SecondsPerUptimeYear = 356 * SecondsPerDay;
+inline constexpr std::int64_t SecondsPerUptimeMonth = 30 * SecondsPerDay;
+inline constexpr std::int64_t SecondsPerWeek = 7 * SecondsPerDay;
 
 // Whole seconds from the high-resolution counter; 0 when the counter cannot be
 // read or has no usable frequency.

@@ -1,13 +1,8 @@
 #include "recording/usage_files.h"
 
-#include "recording/waiting_minutes.h"
-
 #include "core/bytes.h"
 #include "core/data_folder.h"
 #include "platform/files.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace lumidor {
 namespace {
@@ -42,183 +37,6 @@ std::optional<std::string_view> StemOfUsageFile(std::string_view name) {
 bool IsRecordedYear(int year) {
     return year >= FirstRecordedYear && year <= LastRecordedYear;
 }
-
-// A longer file keeps what lies beyond its record. Tails beyond this are
-// damage nobody reads; copying them every minute would cost more than it keeps.
-constexpr std::uint64_t LongestKeptTail = 64 * 1024;
-
-// The bytes after the record in an existing file: empty when there are none,
-// no value when they exist but cannot be read or are too long to copy.
-std::optional<std::vector<std::uint8_t>> TailBeyond(const std::filesystem::path& path,
-                                                    std::size_t recordSize) {
-    const platform::PathInfo info = platform::QueryPath(path);
-    if (!info.exists || info.size <= recordSize)
-        return std::vector<std::uint8_t>{};
-    if (info.size - recordSize > LongestKeptTail)
-        return std::nullopt;
-    platform::OpenFile* file = platform::OpenForReading(path);
-    if (file == nullptr)
-        return std::nullopt;
-    std::vector<std::uint8_t> tail(static_cast<std::size_t>(info.size - recordSize));
-    const bool read = platform::SeekTo(file, recordSize) &&
-                      platform::ReadBytes(file, tail.data(), tail.size()) == tail.size();
-    platform::CloseFile(file);
-    if (!read)
-        return std::nullopt;
-    return tail;
-}
-
-// Writes the record at offset 0 in place, keeping any tail however long.
-bool StoreRecordInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> record) {
-    platform::OpenFile* file = platform::OpenForReadingAndWriting(path);
-    if (file == nullptr)
-        return false;
-    bool stored =
-        platform::SeekTo(file, 0) && platform::WriteBytes(file, record.data(), record.size());
-    stored = platform::CloseFile(file) && stored;
-    return stored;
-}
-
-// The record replaces the file's first bytes in one step, so a write cut
-// short or a crash leaves the old record whole: a counter carrying into its
-// next byte must never be stored half. A new file is exactly one record long;
-// a longer one keeps its tail. False when the record may not have been stored.
-bool StoreRecordBytes(const std::filesystem::path& path, std::span<const std::uint8_t> record) {
-    std::optional<std::vector<std::uint8_t>> tail = TailBeyond(path, record.size());
-    if (!tail) {
-        if (platform::QueryPath(path).size > record.size() + LongestKeptTail)
-            return StoreRecordInPlace(path, record);
-        return false;
-    }
-    std::vector<std::uint8_t> bytes(record.begin(), record.end());
-    bytes.insert(bytes.end(), tail->begin(), tail->end());
-    return platform::ReplaceFileAtomically(path, bytes);
-}
-
-WeekRecordBytes Encode(const WeekRecord& record) {
-    return EncodeWeekRecord(record);
-}
-YearRecordBytes Encode(const YearRecord& record) {
-    return EncodeYearRecord(record);
-}
-WeekRecord Decode(const WeekRecordBytes& bytes) {
-    return DecodeWeekRecord(bytes);
-}
-YearRecord Decode(const YearRecordBytes& bytes) {
-    return DecodeYearRecord(bytes);
-}
-
-// The file a record's own Week and Year name, whatever the current date is;
-// empty for a record that names no usage file.
-std::filesystem::path OwnFilePath(const std::filesystem::path& dataFolder,
-                                  const WeekRecord& record) {
-    if (!IsRecordedYear(record.Year) || record.Week < 1 || record.Week > LastWeek)
-        return {};
-    return WeeksFolder(dataFolder) / WeekFileName(record.Year, record.Week);
-}
-
-std::filesystem::path OwnFilePath(const std::filesystem::path& dataFolder,
-                                  const YearRecord& record) {
-    if (!IsRecordedYear(record.Year))
-        return {};
-    return MonthsFolder(dataFolder) / YearFileName(record.Year);
-}
-
-// The bytes the file has replace the first bytes of the record; the rest keep
-// what they held.
-template <class Record>
-FileRead LoadRecord(const std::filesystem::path& path, Record& record) {
-    platform::OpenFile* file = platform::OpenForReading(path);
-    if (file == nullptr)
-        return platform::QueryPath(path).exists ? FileRead::Unreadable : FileRead::Missing;
-    auto bytes = Encode(record);
-    // Read aside first: the seam does not promise to leave unread bytes alone.
-    decltype(bytes) read{};
-    const std::optional<std::uint64_t> length = platform::FileLength(file);
-    const std::size_t count = platform::ReadBytes(file, read.data(), read.size());
-    platform::CloseFile(file);
-    // A read that stops short of the file's end failed; what it gave is not
-    // what the file holds.
-    if (!length || count < std::min<std::uint64_t>(*length, read.size()))
-        return FileRead::Unreadable;
-    if (count == 0)
-        return FileRead::Empty;
-    std::copy_n(read.begin(), count, bytes.begin());
-    record = Decode(bytes);
-    return FileRead::Read;
-}
-
-// Reads the current file into the record in memory. The file lacks the
-// minutes still waiting for it, so a record taken from it gets them back.
-template <class Record>
-FileRead ReadCurrentFile(const std::filesystem::path& path, const Record& file, Record& current,
-                         const std::vector<Record>& waiting) {
-    const FileRead found = LoadRecord(path, current);
-    if (found == FileRead::Read && SameFile(current, file)) {
-        if (const Record* minutes = WaitingFor(waiting, file))
-            AddMinutes(current, *minutes);
-    }
-    return found;
-}
-
-template <class Record>
-bool WriteCurrentFile(const std::filesystem::path& path, const Record& file, const Record& current,
-                      std::vector<Record>& waiting, FileRead found) {
-    if (found == FileRead::Unreadable)
-        return false;
-    if (!StoreRecordBytes(path, Encode(current)))
-        return false;
-    ForgetWaiting(waiting, file);
-    return true;
-}
-
-// Adds minutes waiting for a file onto what the file holds now: onto its
-// record, or onto an empty one where it holds another week's or year's. A file
-// that is gone (or empty) is written anew from the record in memory when that
-// record is of the same file, since it includes them. False while the file
-// cannot be read or written.
-template <class Record>
-bool StoreWaiting(const std::filesystem::path& dataFolder, const Record& minutes,
-                  const Record& current) {
-    const std::filesystem::path path = OwnFilePath(dataFolder, minutes);
-    if (path.empty())
-        return true; // a file no date can name; no minute is ever counted for it
-    Record record = EmptyRecordOf(minutes);
-    switch (LoadRecord(path, record)) {
-    case FileRead::Unreadable:
-        return false;
-    case FileRead::Read:
-        if (!SameFile(record, minutes))
-            record = EmptyRecordOf(minutes);
-        AddMinutes(record, minutes);
-        break;
-    case FileRead::Missing:
-    case FileRead::Empty:
-        if (SameFile(current, minutes))
-            record = current;
-        else
-            AddMinutes(record, minutes);
-        break;
-    }
-    return StoreRecordBytes(path, Encode(record));
-}
-
-// Tries to store the waiting entries that `due` picks; an entry stays until it
-// is stored.
-template <class Record, class Due>
-void StoreWaitingEntries(const std::filesystem::path& dataFolder, std::vector<Record>& waiting,
-                         const Record& current, Due due) {
-    std::erase_if(waiting, [&](const Record& minutes) {
-        return due(minutes) && StoreWaiting(dataFolder, minutes, current);
-    });
-}
-
-template <class Record>
-auto OfOtherFiles(const Record& file) {
-    return [&file](const Record& minutes) { return !SameFile(minutes, file); };
-}
-
-constexpr auto Every = [](const auto&) { return true; };
 
 } // namespace
 
@@ -316,44 +134,6 @@ YearRecord EmptyYearRecord(DateValue moment) {
     return YearRecord{static_cast<std::int16_t>(YearOfDate(moment)), {}};
 }
 
-// The current files are named by the same Week and Year as their empty
-// records, so each call works out the week once.
-bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
-                      Recorder& recorder) {
-    if (moment < 0)
-        return false;
-    const WeekRecord week = EmptyWeekRecord(moment);
-    const YearRecord year = EmptyYearRecord(moment);
-    // The week files are read and closed before a year file is opened.
-    StoreWaitingEntries(dataFolder, recorder.waitingWeekMinutes, recorder.CurrentWeekRecord,
-                        OfOtherFiles(week));
-    recorder.weekRead = ReadCurrentFile(OwnFilePath(dataFolder, week), week,
-                                        recorder.CurrentWeekRecord, recorder.waitingWeekMinutes);
-    StoreWaitingEntries(dataFolder, recorder.waitingYearMinutes, recorder.CurrentYearRecord,
-                        OfOtherFiles(year));
-    recorder.yearRead = ReadCurrentFile(OwnFilePath(dataFolder, year), year,
-                                        recorder.CurrentYearRecord, recorder.waitingYearMinutes);
-    const auto opened = [](FileRead found) {
-        return found == FileRead::Read || found == FileRead::Empty;
-    };
-    return opened(recorder.weekRead) && opened(recorder.yearRead);
-}
-
-bool WriteUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
-                       Recorder& recorder) {
-    if (moment < 0)
-        return false;
-    const WeekRecord week = EmptyWeekRecord(moment);
-    const YearRecord year = EmptyYearRecord(moment);
-    const bool weekStored =
-        WriteCurrentFile(OwnFilePath(dataFolder, week), week, recorder.CurrentWeekRecord,
-                         recorder.waitingWeekMinutes, recorder.weekRead);
-    const bool yearStored =
-        WriteCurrentFile(OwnFilePath(dataFolder, year), year, recorder.CurrentYearRecord,
-                         recorder.waitingYearMinutes, recorder.yearRead);
-    return weekStored && yearStored;
-}
-
 bool IsLeftoverReplacement(std::string_view name) {
     if (!name.ends_with(platform::ReplacementSuffix))
         return false;
@@ -361,10 +141,18 @@ bool IsLeftoverReplacement(std::string_view name) {
     return ParseWeekFileName(name) || ParseYearFileName(name);
 }
 
-bool StoreUnsavedRecords(const std::filesystem::path& dataFolder, Recorder& recorder) {
-    StoreWaitingEntries(dataFolder, recorder.waitingWeekMinutes, recorder.CurrentWeekRecord, Every);
-    StoreWaitingEntries(dataFolder, recorder.waitingYearMinutes, recorder.CurrentYearRecord, Every);
-    return recorder.waitingWeekMinutes.empty() && recorder.waitingYearMinutes.empty();
+std::filesystem::path RecordFilePath(const std::filesystem::path& dataFolder,
+                                     const WeekRecord& record) {
+    if (!IsRecordedYear(record.Year) || record.Week < 1 || record.Week > LastWeek)
+        return {};
+    return WeeksFolder(dataFolder) / WeekFileName(record.Year, record.Week);
+}
+
+std::filesystem::path RecordFilePath(const std::filesystem::path& dataFolder,
+                                     const YearRecord& record) {
+    if (!IsRecordedYear(record.Year))
+        return {};
+    return MonthsFolder(dataFolder) / YearFileName(record.Year);
 }
 
 } // namespace lumidor

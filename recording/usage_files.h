@@ -1,6 +1,6 @@
-// The week and year usage files: their records and bytes, their names, and the
-// two operations that carry the current week's and year's records between the
-// files and memory.
+// The week and year usage files: their records and bytes, and their names.
+// Reading and writing a record is usage_file_store.h's job; the way of a
+// counted minute through the files is recorder.h's.
 //
 // A week file is one WeekRecord of 31 bytes, a year file one YearRecord of 50
 // bytes: packed, little-endian, no header. Week files are named by the calendar
@@ -18,7 +18,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lumidor {
 
@@ -36,31 +35,6 @@ struct YearRecord {
     std::int16_t Year = 0;
     std::int32_t Minutes[12] = {}; // January .. December
     friend bool operator==(const YearRecord&, const YearRecord&) = default;
-};
-
-// What the read of the current week's or year's file found at a minute.
-enum class FileRead : std::uint8_t {
-    Missing,    // no such file (or no such folder): the record in memory stands
-    Empty,      // a file of 0 bytes: the record in memory stands
-    Read,       // its bytes replaced the record's
-    Unreadable, // it exists but could not be read, so it must not be written over unseen
-};
-
-// The recording state of a run: the in-memory copies of the current week's and
-// year's records, the tick counter of the minute accumulator, and the minutes
-// counted that have not reached their files yet.
-struct Recorder {
-    WeekRecord CurrentWeekRecord{};
-    YearRecord CurrentYearRecord{};
-    std::int8_t TickCounter = 0;
-    // One entry per file, named by its Week and Year, holding only the minutes
-    // that file lacks. The current records always include the entry of their
-    // own file.
-    std::vector<WeekRecord> waitingWeekMinutes;
-    std::vector<YearRecord> waitingYearMinutes;
-    // What this minute's read found, for the write that follows it.
-    FileRead weekRead = FileRead::Missing;
-    FileRead yearRead = FileRead::Missing;
 };
 
 using WeekRecordBytes = std::array<std::uint8_t, WeekRecordSize>;
@@ -106,29 +80,12 @@ YearRecord EmptyYearRecord(DateValue moment);
 std::filesystem::path WeekFilePath(const std::filesystem::path& dataFolder, DateValue moment);
 std::filesystem::path YearFilePath(const std::filesystem::path& dataFolder, DateValue moment);
 
-// Loads the files of the moment's week and year into the recorder's records:
-// the bytes a file has replace the record's bytes one for one (a short file
-// leaves the rest as it was), and the minutes still waiting for that file are
-// added back; a file that cannot be opened leaves its record unchanged. First,
-// minutes waiting for other files (an earlier week whose file was held when
-// the week changed) get another chance to reach them. True when both files
-// were opened.
-bool ReadUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
-                      Recorder& recorder);
-
-// Stores the two records into the files of the moment's week and year at
-// offset 0: a new file is exactly one record long, a longer one keeps its tail.
-// Each file is replaced in one step (a sibling renamed over it), so a failed
-// or interrupted write leaves the old record whole. No folder is created. A
-// file that exists but could not be read at this minute is not written: it may
-// hold minutes the record lacks. What is stored no longer waits. True when
-// both records reached their files.
-bool WriteUsageRecords(const std::filesystem::path& dataFolder, DateValue moment,
-                       Recorder& recorder);
-
-// Stores every minute still waiting into the file it belongs to, added onto
-// what the file holds now. For the end of a run, when no further minute will
-// give them another chance. True when nothing is left waiting.
-bool StoreUnsavedRecords(const std::filesystem::path& dataFolder, Recorder& recorder);
+// The file a record's own Week and Year name, whatever the current date is:
+// DataFolder + "Weeks" + "2011-42.dat" or DataFolder + "Months" + "2011.dat";
+// empty for a record that names no usage file.
+std::filesystem::path RecordFilePath(const std::filesystem::path& dataFolder,
+                                     const WeekRecord& record);
+std::filesystem::path RecordFilePath(const std::filesystem::path& dataFolder,
+                                     const YearRecord& record);
 
 } // namespace lumidor

@@ -1,6 +1,7 @@
 #include "reports/html_document.h"
 
 #include "core/date_text.h"
+#include "core/version.h"
 #include "reports/utf8.h"
 
 namespace lumidor {
@@ -22,7 +23,7 @@ constexpr std::string_view HeadBlock =
     "</head>\r\n"
     "<body>\r\n"
     "<big><big><b>HTML-Export</b><br></big></big>\r\n"
-    "<small>von Quorrel - Lumidor 1.2<br>\r\n"
+    "<small>von Quorrel - Lumidor " LUMIDOR_MAJOR_MINOR_VERSION "<br>\r\n"
     "Website: <a href=\"https://www.quorrel.example/\">www.quorrel.example</a></small>\r\n"
     "<hr style=\"width: 100%; height: 2px;\">\r\n"
     "\r\n";

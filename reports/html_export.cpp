@@ -1,6 +1,7 @@
 #include "reports/html_export.h"
 
 #include "core/control_numbers.h"
+#include "history/history_file.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
@@ -10,14 +11,14 @@
 #include "reports/usage_chart.h"
 #include "reports/utf8.h"
 
+#include <limits>
+#include <optional>
 #include <span>
-#include <vector>
 
 namespace lumidor {
 
 namespace {
 
-constexpr std::string_view MessageTitle = "Lumidor";
 constexpr int CaptionX = 2;
 constexpr int CaptionFromBottom = 14;
 
@@ -51,33 +52,20 @@ void DrawExportChart(App& app, int view, const std::string& periodText) {
     DrawUsageChart(image, app, view, periodText);
     if (CanDrawOn(image)) {
         const std::string caption = (view == WeekView ? " Woche: " : " Jahr: ") + periodText + " ";
-        platform::DrawTextOnImage(image, app.ChartFont, CaptionX, image.height - CaptionFromBottom,
-                                  caption, Black, &White);
+        platform::DrawTextOnImage(image, app.ChartFont.get(), CaptionX,
+                                  image.height - CaptionFromBottom, caption, Black, &White);
     }
 }
 
 std::string HistoryRowsHtml(const std::filesystem::path& dataFolder) {
+    // All of them are the newest; a trailing piece is no record and a failed
+    // read ends them at what was read.
+    const std::optional<HistoryTail> history =
+        ReadHistoryTail(dataFolder / HistoryFileName, std::numeric_limits<std::size_t>::max());
     std::string rows;
-    platform::OpenFile* file = platform::OpenForReading(dataFolder / "History.dat");
-    if (file == nullptr)
-        return rows;
-    // Whole records only: a cut-off piece at the end of a damaged file adds nothing.
-    std::vector<std::uint8_t> chunk(HistoryRecordSize * 4096);
-    std::size_t pending = 0;
-    for (;;) {
-        const std::size_t got =
-            platform::ReadBytes(file, chunk.data() + pending, chunk.size() - pending);
-        if (got == 0)
-            break;
-        const std::size_t held = pending + got;
-        std::size_t at = 0;
-        for (; held - at >= HistoryRecordSize; at += HistoryRecordSize)
-            rows += ExportHistoryRow(DecodeHistoryRecord(chunk.data() + at));
-        pending = held - at;
-        std::copy(chunk.begin() + static_cast<std::ptrdiff_t>(at),
-                  chunk.begin() + static_cast<std::ptrdiff_t>(held), chunk.begin());
-    }
-    platform::CloseFile(file);
+    if (history)
+        for (const HistoryRecord& record : history->newest)
+            rows += ExportHistoryRow(record);
     return rows;
 }
 

@@ -23,8 +23,8 @@ inline constexpr std::string_view ExportDoneMessage = "Daten wurden exportiert!"
 // or " Jahr: 2011 "), as it goes into Images/<period>.png.
 void DrawExportChart(App& app, int view, const std::string& periodText);
 
-// The table rows of every whole record of the history file; empty when the
-// file is missing or empty.
+// The table rows of every whole record of the history file, as far as it
+// could be read; empty when the file is missing or empty.
 std::string HistoryRowsHtml(const std::filesystem::path& dataFolder);
 
 // The export button: chooser, charts, document and the closing message.

@@ -10,14 +10,15 @@
 namespace lumidor {
 
 std::string CurrentPeriodText(int view, DateValue now) {
-    // One moment for year, month and day, so the text never mixes two days.
-    const int year = YearOfDate(now);
-    if (view != WeekView)
-        return std::to_string(year);
-    const int week =
-        CalendarWeek(static_cast<std::int16_t>(year), static_cast<std::int8_t>(MonthOfDate(now)),
-                     static_cast<std::int8_t>(DayOfDate(now)));
-    return std::to_string(year) + "-" + std::to_string(week);
+    // The item the list makes of the current period's usage file.
+    std::string fileName;
+    if (view == WeekView) {
+        const WeekOfYear week = WeekOfDate(now);
+        fileName = WeekFileName(week.year, week.week);
+    } else {
+        fileName = YearFileName(YearOfDate(now));
+    }
+    return std::string(WithoutLastCharacters(fileName, 4));
 }
 
 std::vector<std::string> PeriodTextsOf(const std::vector<platform::FolderEntry>& entries) {

@@ -1,14 +1,15 @@
 #include "reports/usage_chart.h"
 
-#include "core/bytes.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
+#include "recording/usage_files.h"
 #include "reports/period_list.h"
 #include "reports/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 namespace lumidor {
@@ -16,8 +17,6 @@ namespace lumidor {
 namespace {
 
 struct ChartLayout {
-    std::size_t recordSize;   // bytes read from the usage file
-    std::size_t firstCounter; // offset of the first minute counter
     std::string_view axisText;
     int axisTextX;
     int scaleStep;
@@ -31,11 +30,7 @@ constexpr std::array<int, 7> WeekBarLefts = {45, 90, 133, 177, 223, 265, 309};
 constexpr std::array<int, 12> YearBarLefts = {38,  64,  92,  118, 145, 174,
                                               200, 225, 252, 280, 306, 336};
 
-// Week record: week (1 byte), year (2), then Monday .. Sunday. Year record:
-// year (2), then January .. December.
 const ChartLayout WeekLayout{
-    .recordSize = 31,
-    .firstCounter = 3,
     .axisText = "Mo       Di       Mi       Do       Fr       Sa       So",
     .axisTextX = 40,
     .scaleStep = 2,
@@ -45,8 +40,6 @@ const ChartLayout WeekLayout{
     .barLefts = WeekBarLefts,
 };
 const ChartLayout YearLayout{
-    .recordSize = 50,
-    .firstCounter = 2,
     .axisText = "Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez",
     .axisTextX = 30,
     .scaleStep = 3,
@@ -71,6 +64,28 @@ constexpr int LabelAboveLine = 6;
 constexpr int GridLeft = 30;
 constexpr int GridRightMargin = 10;
 constexpr int LabelLeft = 2;
+
+// The minute counters of the period's usage file, Monday .. Sunday or January
+// .. December. Cleared on every call: a short or missing file leaves zeros.
+std::array<std::int32_t, 12> CountersOf(const App& app, int view, std::string_view periodText) {
+    const bool weekView = view == WeekView;
+    std::array<std::uint8_t, YearRecordSize> bytes{};
+    const std::string fileName = std::string(periodText) + ".dat";
+    if (auto path = FileInFolder(UsageFolder(app.DataFolder, view), fileName)) {
+        if (const platform::ScopedFile file{platform::OpenForReading(*path)})
+            platform::ReadBytes(file.get(), bytes.data(),
+                                weekView ? WeekRecordSize : YearRecordSize);
+    }
+    std::array<std::int32_t, 12> counters{};
+    if (weekView) {
+        const WeekRecord week = DecodeWeekRecord(std::span(bytes).first<WeekRecordSize>());
+        std::copy(std::begin(week.Minutes), std::end(week.Minutes), counters.begin());
+    } else {
+        const YearRecord year = DecodeYearRecord(bytes);
+        std::copy(std::begin(year.Minutes), std::end(year.Minutes), counters.begin());
+    }
+    return counters;
+}
 
 } // namespace
 
@@ -113,15 +128,7 @@ void DrawUsageChart(Image& image, const App& app, int view, std::string_view per
 
     FillBox(image, 0, 0, width, height, White);
 
-    // Cleared on every call: a short or missing file leaves zeros.
-    std::array<std::uint8_t, 50> record{};
-    const std::string fileName = std::string(periodText) + ".dat";
-    if (auto path = FileInFolder(UsageFolder(app.DataFolder, view), fileName)) {
-        if (platform::OpenFile* file = platform::OpenForReading(*path)) {
-            platform::ReadBytes(file, record.data(), layout.recordSize);
-            platform::CloseFile(file);
-        }
-    }
+    const std::array<std::int32_t, 12> counters = CountersOf(app, view, periodText);
 
     // The axis text in the surface's default font, the rest in the chart font.
     platform::DrawTextOnImage(image, nullptr, layout.axisTextX, height - AxisTextFromBottom,
@@ -132,12 +139,12 @@ void DrawUsageChart(Image& image, const App& app, int view, std::string_view per
         const int lineRow = height - offset - ZeroLineFromBottom;
         HorizontalLine(image, GridLeft, lineRow, width - GridLeft - GridRightMargin, Yellow);
         const std::string label = PadScaleNumber(std::to_string(units)) + std::string(layout.unit);
-        platform::DrawTextOnImage(image, app.ChartFont, LabelLeft, lineRow - LabelAboveLine, label,
-                                  Black);
+        platform::DrawTextOnImage(image, app.ChartFont.get(), LabelLeft, lineRow - LabelAboveLine,
+                                  label, Black);
     }
 
     for (std::size_t i = 0; i < layout.barLefts.size(); ++i) {
-        const std::int32_t minutes = LoadInt32(record.data() + layout.firstCounter + 4 * i);
+        const std::int32_t minutes = counters[i];
         // A negative counter is never written; its bar has no height and draws nothing.
         const int barHeight = weekView ? WeekBarHeight(minutes) : YearBarHeight(minutes);
         FillBox(image, layout.barLefts[i], height - barHeight - ZeroLineFromBottom, BarWidth,

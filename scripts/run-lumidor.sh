@@ -13,9 +13,7 @@ wine_run="$top/scripts/wine-run.sh"
 window_seconds=60
 exit_seconds=30
 
-export WINEPREFIX="${WINEPREFIX:-$top/build/wineprefix}"
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+source "$top/scripts/wine-env.sh"
 
 mkdir -p "$run_dir"
 cp "$exe" "$run_dir/Lumidor.exe"

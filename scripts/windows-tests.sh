@@ -3,9 +3,9 @@
 # Wine server kept alive for the whole run (every process start is then cheap).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-export WINEPREFIX="$top/build/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# The tests run with the project's own settings, whatever the environment says.
+unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+source "$top/scripts/wine-env.sh"
 run_tests() {
   mkdir -p "$WINEPREFIX"
   # The server and Wine's own services start here, detached from ctest's

@@ -136,14 +136,13 @@ std::vector<PreferenceLine> ParsePreferenceText(std::string_view bytes) {
 bool OpenPreferenceFile(PreferenceFile& file, const std::filesystem::path& path) {
     file = PreferenceFile{};
     file.path = path;
-    platform::OpenFile* opened = platform::OpenForReading(path);
+    const platform::ScopedFile opened(platform::OpenForReading(path));
     if (opened == nullptr)
         return false;
     std::string bytes;
     char block[4096];
-    while (const std::size_t got = platform::ReadBytes(opened, block, sizeof block))
+    while (const std::size_t got = platform::ReadBytes(opened.get(), block, sizeof block))
         bytes.append(block, got);
-    platform::CloseFile(opened);
     file.lines = ParsePreferenceText(bytes);
     return true;
 }

@@ -4,17 +4,21 @@
 //   lumidor-send query-end-session     sends WM_QUERYENDSESSION, prints the answer
 //   lumidor-send geometry              prints the window's place as WxH+X+Y
 // Exit code 0 on success, 1 when no window was found.
+#include "ui/control_layout.h"
+
 #include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 namespace {
 
-constexpr wchar_t MainWindowTitle[] = L"Quorrel - Lumidor 1.2.2";
-
 HWND FindMainWindow() {
-    return FindWindowW(nullptr, MainWindowTitle);
+    // The title is plain ASCII, so each character widens as it is.
+    const std::wstring title(lumidor::ui::MainWindowTitle.begin(),
+                             lumidor::ui::MainWindowTitle.end());
+    return FindWindowW(nullptr, title.c_str());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/control_numbers.h"
+#include "core/version.h"
 #include "platform/toolkit.h"
 
 #include <array>
@@ -11,7 +12,7 @@
 
 namespace lumidor::ui {
 
-inline constexpr std::string_view MainWindowTitle = "Quorrel - Lumidor 1.2.2";
+inline constexpr std::string_view MainWindowTitle = "Quorrel - Lumidor " LUMIDOR_VERSION;
 inline constexpr int MainWindowX = 432;
 inline constexpr int MainWindowY = 46;
 inline constexpr int ClientWidth = 384;
@@ -102,7 +103,6 @@ inline constexpr std::array<std::string_view, TabCount> StatusTexts{
     " Zeigt Ein- und Ausschaltzeiten", " Legen Sie hier Ihre Einstellungen fest",
     " Exportieren Sie hier die gespeicherten Daten"};
 
-inline constexpr std::string_view MessageTitle = "Lumidor";
 inline constexpr std::string_view CloseQuestion =
     "Nach dem Beenden werden keine Laufzeiten mehr aufgezeichnet.\r\nWirklich beenden?";
 

@@ -41,7 +41,7 @@ void CreateTabControls(int tab) {
 
 } // namespace
 
-bool BuildMainWindow(App& app) {
+bool BuildMainWindow(App& app, Recorder& recorder) {
     platform::MainWindowSetup window;
     window.title = ui::MainWindowTitle;
     window.x = ui::MainWindowX;
@@ -54,8 +54,8 @@ bool BuildMainWindow(App& app) {
         return false;
 
     platform::InstallWindowCallback(
-        [&app](unsigned message, std::uintptr_t first, std::intptr_t second) {
-            return HandleWindowMessage(app, message, first, second);
+        [&app, &recorder](unsigned message, std::uintptr_t first, std::intptr_t second) {
+            return HandleWindowMessage(app, recorder, message, first, second);
         });
 
     // A window without status bar or notification icon still works.

@@ -4,7 +4,6 @@
 #include "history/history.h"
 #include "platform/recorder_claim.h"
 #include "recording/retention.h"
-#include "recording/usage_files.h"
 #include "settings/settings.h"
 #include "ui/control_layout.h"
 
@@ -27,22 +26,21 @@ std::optional<int> LimitFieldValue(int field) {
 
 // True when the user confirms that recording may end.
 bool ConfirmClose() {
-    return platform::ShowMessage(
-               ui::MessageTitle, ui::CloseQuestion, platform::MessageIcon::Warning,
-               platform::MessageButtons::YesNoDefaultNo) == platform::MessageAnswer::Yes;
+    return platform::ShowMessage(MessageTitle, ui::CloseQuestion, platform::MessageIcon::Warning,
+                                 platform::MessageButtons::YesNoDefaultNo) ==
+           platform::MessageAnswer::Yes;
 }
 
 } // namespace
 
-void RunShutdownSequence(App& app) {
+void RunShutdownSequence(App& app, Recorder& recorder) {
     app.shutdownRan = true;
     // No minute may be counted once the end has begun.
     platform::StopTimer(app.timer);
     app.timer = 0;
     // A minute whose file was held at its count waits in memory; no later tick
     // will store it.
-    if (app.recorder != nullptr)
-        StoreUnsavedRecords(app.DataFolder, *app.recorder);
+    StoreUnsavedRecords(app.DataFolder, recorder);
     if (platform::NotificationIconExists())
         platform::RemoveNotificationIcon();
 
@@ -67,15 +65,15 @@ void RunShutdownSequence(App& app) {
         platform::ReleaseRecorderClaim();
 }
 
-std::optional<std::intptr_t> HandleWindowMessage(App& app, unsigned message, std::uintptr_t first,
-                                                 std::intptr_t) {
+std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, unsigned message,
+                                                 std::uintptr_t first, std::intptr_t) {
     switch (message) {
     case platform::MessageClose:
         // The toolkit then turns the close into the close event.
-        RunShutdownSequence(app);
+        RunShutdownSequence(app, recorder);
         return std::nullopt;
     case platform::MessageQueryEndSession:
-        RunShutdownSequence(app);
+        RunShutdownSequence(app, recorder);
         return 1;
     case platform::MessageSysCommand:
         if (!app.recordingMode)

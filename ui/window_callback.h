@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app.h"
+#include "recording/recorder.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,8 +12,8 @@
 namespace lumidor {
 
 // A result ends the message; nullopt lets the toolkit handle it as usual.
-std::optional<std::intptr_t> HandleWindowMessage(App& app, unsigned message, std::uintptr_t first,
-                                                 std::intptr_t second);
+std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, unsigned message,
+                                                 std::uintptr_t first, std::intptr_t second);
 
 // Stops the timer, stores minutes still waiting in memory, removes the notification icon, deletes
 // usage files beyond the limits, saves the settings, and in recording mode appends the session and,
@@ -20,6 +21,6 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, unsigned message, std
 // may run twice (a cancelled end of the Windows session, then a close); the second run repeats
 // every step, but the session is appended only once. A limit field that does not exist leaves its
 // folder unpruned and the settings file as it is.
-void RunShutdownSequence(App& app);
+void RunShutdownSequence(App& app, Recorder& recorder);
 
 } // namespace lumidor

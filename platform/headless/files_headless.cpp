@@ -11,9 +11,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lumidor {
 namespace platform {
@@ -36,7 +38,7 @@ struct Holders {
 
 struct FilesState {
     std::map<std::string, Holders> holders;
-    std::vector<platform::OpenFile*> heldByOthers;
+    std::vector<platform::ScopedFile> heldByOthers;
     long long writeBudget = -1;
     long long readBudget = -1;
     int openCount = 0;
@@ -141,18 +143,16 @@ void ResetFiles() {
 }
 
 bool HoldFile(const std::filesystem::path& path, bool forWriting) {
-    platform::OpenFile* file =
-        forWriting ? Open(path, O_RDWR | O_CREAT, true) : Open(path, O_RDONLY, false);
+    platform::ScopedFile file(forWriting ? Open(path, O_RDWR | O_CREAT, true)
+                                         : Open(path, O_RDONLY, false));
     if (file == nullptr)
         return false;
     --filesState.openCount;
-    filesState.heldByOthers.push_back(file);
+    filesState.heldByOthers.push_back(std::move(file));
     return true;
 }
 
 void ReleaseHeldFiles() {
-    for (platform::OpenFile* file : filesState.heldByOthers)
-        platform::CloseFile(file);
     filesState.heldByOthers.clear();
 }
 
@@ -245,12 +245,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         return false;
     std::filesystem::path sibling = path;
     sibling += ReplacementSuffix;
-    OpenFile* file = Open(sibling, O_RDWR | O_CREAT | O_TRUNC, true);
+    ScopedFile file(Open(sibling, O_RDWR | O_CREAT | O_TRUNC, true));
     if (file == nullptr)
         return false;
     bool ok = WriteWithinBudget(*file, bytes.data(), bytes.size());
     ok = ok && ::fsync(file->descriptor) == 0;
-    ok = CloseFile(file) && ok;
+    ok = CloseFile(std::move(file)) && ok;
     ok = ok && ::rename(sibling.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(sibling.c_str());

@@ -3,6 +3,8 @@
 #include "platform/headless/internal.h"
 #include "platform/shell.h"
 
+#include <utility>
+
 namespace lumidor {
 namespace {
 
@@ -59,11 +61,11 @@ bool SaveShellLink(const std::filesystem::path& shortcut, const ShellLink& link)
         return false;
     // A real file stands for the link, so presence tests see it.
     static constexpr std::uint8_t marker[] = {'L', 0, 0, 0};
-    OpenFile* file = CreateAnew(shortcut);
+    ScopedFile file(CreateAnew(shortcut));
     if (file == nullptr)
         return false;
-    const bool written = WriteBytes(file, marker, sizeof marker);
-    if (!CloseFile(file) || !written)
+    const bool written = WriteBytes(file.get(), marker, sizeof marker);
+    if (!CloseFile(std::move(file)) || !written)
         return false;
     shellState.savedLinks[shortcut] = link;
     return true;

@@ -2,6 +2,7 @@
 // page window over the tab panel's page area; a control is a child of its
 // tab's page, so hiding a page hides its controls while each control keeps
 // its own shown or hidden state.
+#include "platform/win32/dib_win32.h"
 #include "platform/win32/text_win32.h"
 #include "platform/win32/toolkit_win32.h"
 
@@ -244,30 +245,12 @@ bool AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
 HBITMAP MakeBitmap(const Image& image) {
     if (!CanDrawOn(image))
         return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = image.width;
-    info.bmiHeader.biHeight = -image.height; // top-down rows, like the image
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr)
+    const Dib dib = CreateDib(image.width, image.height);
+    if (dib.bitmap == nullptr)
         return nullptr;
-    // Rows of a DIB are padded to four bytes and hold blue, green, red.
-    const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
-    auto* row = static_cast<std::uint8_t*>(bits);
-    const std::uint8_t* source = image.pixels.data();
-    for (int y = 0; y < image.height; ++y, row += stride) {
-        for (int x = 0; x < image.width; ++x, source += 3) {
-            row[x * 3] = source[2];
-            row[x * 3 + 1] = source[1];
-            row[x * 3 + 2] = source[0];
-        }
-    }
+    CopyToDib(image, dib, 0, 0, image.width, image.height);
     GdiFlush();
-    return bitmap;
+    return dib.bitmap;
 }
 
 } // namespace

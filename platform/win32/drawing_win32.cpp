@@ -3,6 +3,7 @@
 // smoothing blends with the real pixels below), and the part is copied back.
 // The default font is the stock system font. Lacking: nothing the program uses.
 #include "platform/win32/drawing_win32.h"
+#include "platform/win32/dib_win32.h"
 #include "platform/win32/text_win32.h"
 
 #include <algorithm>
@@ -24,64 +25,31 @@ HFONT HandleOf(const platform::Font* font) {
     return font != nullptr ? font->handle : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
-// A memory DC with a DIB section of the given size, top row first.
+// A memory DC with a DIB section of the given size selected into it.
 struct Canvas {
     HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
+    win32::Dib dib;
     HGDIOBJ oldBitmap = nullptr;
-    std::uint8_t* bits = nullptr;
-    int stride = 0;
 };
 
 bool OpenCanvas(Canvas& canvas, int width, int height) {
     canvas.dc = CreateCompatibleDC(nullptr);
     if (canvas.dc == nullptr)
         return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    canvas.bitmap = CreateDIBSection(canvas.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (canvas.bitmap == nullptr || bits == nullptr)
+    canvas.dib = win32::CreateDib(width, height);
+    if (canvas.dib.bitmap == nullptr)
         return false;
-    canvas.oldBitmap = SelectObject(canvas.dc, canvas.bitmap);
-    canvas.bits = static_cast<std::uint8_t*>(bits);
-    canvas.stride = (width * 3 + 3) & ~3;
+    canvas.oldBitmap = SelectObject(canvas.dc, canvas.dib.bitmap);
     return true;
 }
 
 void CloseCanvas(Canvas& canvas) {
     if (canvas.oldBitmap != nullptr)
         SelectObject(canvas.dc, canvas.oldBitmap);
-    if (canvas.bitmap != nullptr)
-        DeleteObject(canvas.bitmap);
+    if (canvas.dib.bitmap != nullptr)
+        DeleteObject(canvas.dib.bitmap);
     if (canvas.dc != nullptr)
         DeleteDC(canvas.dc);
-}
-
-// Copies a part of the image into the canvas (to BGR) or back (to RGB).
-void CopyPart(Image& image, Canvas& canvas, int left, int top, int width, int height,
-              bool toCanvas) {
-    for (int row = 0; row < height; ++row) {
-        std::uint8_t* pixel =
-            image.pixels.data() + (static_cast<std::size_t>(top + row) * image.width + left) * 3;
-        std::uint8_t* dib = canvas.bits + static_cast<std::size_t>(row) * canvas.stride;
-        for (int column = 0; column < width; ++column, pixel += 3, dib += 3) {
-            if (toCanvas) {
-                dib[0] = pixel[2];
-                dib[1] = pixel[1];
-                dib[2] = pixel[0];
-            } else {
-                pixel[0] = dib[2];
-                pixel[1] = dib[1];
-                pixel[2] = dib[0];
-            }
-        }
-    }
 }
 
 } // namespace
@@ -157,7 +125,8 @@ void DrawTextOnImage(Image& image, const Font* font, int x, int y, std::string_v
 
     Canvas canvas;
     if (OpenCanvas(canvas, width, height)) {
-        CopyPart(image, canvas, static_cast<int>(left), static_cast<int>(top), width, height, true);
+        win32::CopyToDib(image, canvas.dib, static_cast<int>(left), static_cast<int>(top), width,
+                         height);
         HGDIOBJ previousFont = SelectObject(canvas.dc, HandleOf(font));
         SetTextAlign(canvas.dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
         SetTextColor(canvas.dc, RGB(colour.red, colour.green, colour.blue));
@@ -172,8 +141,8 @@ void DrawTextOnImage(Image& image, const Font* font, int x, int y, std::string_v
                  length);
         GdiFlush();
         SelectObject(canvas.dc, previousFont);
-        CopyPart(image, canvas, static_cast<int>(left), static_cast<int>(top), width, height,
-                 false);
+        win32::CopyFromDib(image, canvas.dib, static_cast<int>(left), static_cast<int>(top), width,
+                           height);
     }
     CloseCanvas(canvas);
 }

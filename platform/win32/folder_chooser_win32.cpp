@@ -3,6 +3,7 @@
 // items outside the file system (the computer, network nodes) give the empty
 // path, as a cancel does.
 #include "platform/toolkit.h"
+#include "platform/win32/com_win32.h"
 #include "platform/win32/text_win32.h"
 
 #include <windows.h>
@@ -50,7 +51,7 @@ HWND ChooserOwner() {
 std::filesystem::path ChooseFolder(std::string_view caption,
                                    const std::filesystem::path& initialSelection) {
     // The newer dialog style needs OLE on this thread.
-    const HRESULT ole = OleInitialize(nullptr);
+    const win32::ScopedComInit ole(OleInitialize(nullptr), OleUninitialize);
 
     const std::wstring title = win32::Widen(caption);
     const std::wstring selection = initialSelection.wstring();
@@ -61,25 +62,20 @@ std::filesystem::path ChooseFolder(std::string_view caption,
     browse.lpfn = OnBrowserEvent;
     browse.lParam = reinterpret_cast<LPARAM>(selection.c_str());
 
-    std::filesystem::path chosen;
-    if (PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&browse)) {
-        // Room for the longest path there is: with MAX_PATH only, a deeper
-        // folder would come back empty and end the export like a cancel.
-        std::wstring path(LongestPath, L'\0');
-        if (SHGetPathFromIDListEx(item, path.data(), static_cast<DWORD>(path.size()),
-                                  GPFIDL_DEFAULT) &&
-            path[0] != L'\0') {
-            std::wstring folder(path.c_str());
-            if (folder.back() != L'\\')
-                folder += L'\\';
-            chosen = std::filesystem::path(folder);
-        }
-        CoTaskMemFree(item);
-    }
-
-    if (SUCCEEDED(ole))
-        OleUninitialize();
-    return chosen;
+    const win32::CoTaskMemory<ITEMIDLIST> item(SHBrowseForFolderW(&browse));
+    if (item == nullptr)
+        return {};
+    // Room for the longest path there is: with MAX_PATH only, a deeper
+    // folder would come back empty and end the export like a cancel.
+    std::wstring path(LongestPath, L'\0');
+    if (!SHGetPathFromIDListEx(item.get(), path.data(), static_cast<DWORD>(path.size()),
+                               GPFIDL_DEFAULT) ||
+        path[0] == L'\0')
+        return {};
+    std::wstring folder(path.c_str());
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    return std::filesystem::path(folder);
 }
 
 } // namespace lumidor::platform

@@ -46,7 +46,7 @@ TEST_F(Start, PreparesImagesChartFontAndTheDataFolderBesideTheProgram) {
     EXPECT_EQ(app.ChartImage.height, 220);
     EXPECT_EQ(app.ExportImage.width, 365);
     EXPECT_EQ(app.ExportImage.height, 240);
-    EXPECT_EQ(headless::FontName(app.ChartFont), "Arial 7");
+    EXPECT_EQ(headless::FontName(app.ChartFont.get()), "Arial 7");
 }
 
 // A program path that names no folder (the system could not give it) must not

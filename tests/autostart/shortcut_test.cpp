@@ -11,24 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FolderPartOf, EndsAtTheLastBackslashOrSlash) {
-    struct FolderCase {
-        fs::path path;
-        fs::path folder;
-    };
-    const FolderCase cases[] = {
-        {"C:\\Programme\\Lumidor\\Lumidor.exe", "C:\\Programme\\Lumidor\\"},
-        {"/opt/lumidor/Lumidor.exe", "/opt/lumidor/"},
-        {"C:\\a/b\\c/Lumidor.exe", "C:\\a/b\\c/"},
-        {"C:\\Lumidor\\", "C:\\Lumidor\\"},
-        {"Lumidor.exe", ""},
-        {"", ""},
-    };
-    for (const FolderCase& c : cases) {
-        EXPECT_EQ(FolderPartOf(c.path).native(), c.folder.native()) << c.path;
-    }
-}
-
 TEST(CreateShellShortcut, AnEmptyFolderAndTheBarStandForTheTarget) {
     headless::Reset();
     testing::TempFolder temp;

@@ -14,7 +14,25 @@ TEST(DataFolder, LiesBesideTheProgramFileWithATrailingSeparator) {
     const fs::path data = DataFolderFor(program);
     EXPECT_EQ(data, temp / "Mit Leerzeichen" / "Data" / "");
     EXPECT_EQ(data.filename(), fs::path());
-    EXPECT_EQ(ProgramFolderOf(program), temp / "Mit Leerzeichen" / "");
+    EXPECT_EQ(FolderPartOf(program), temp / "Mit Leerzeichen" / "");
+}
+
+TEST(FolderPartOf, EndsAtTheLastBackslashOrSlash) {
+    struct FolderCase {
+        fs::path path;
+        fs::path folder;
+    };
+    const FolderCase cases[] = {
+        {"C:\\Programme\\Lumidor\\Lumidor.exe", "C:\\Programme\\Lumidor\\"},
+        {"/opt/lumidor/Lumidor.exe", "/opt/lumidor/"},
+        {"C:\\a/b\\c/Lumidor.exe", "C:\\a/b\\c/"},
+        {"C:\\Lumidor\\", "C:\\Lumidor\\"},
+        {"Lumidor.exe", ""},
+        {"", ""},
+    };
+    for (const FolderCase& c : cases) {
+        EXPECT_EQ(FolderPartOf(c.path).native(), c.folder.native()) << c.path;
+    }
 }
 
 TEST(DataFolder, StripsTrailingSeparatorsAndSpacesBeforeCreating) {

@@ -7,9 +7,9 @@
 #include "platform/toolkit.h"
 #include "recording/minute_accumulator.h"
 #include "tests/recording/record_printing.h"
-#include "tests/recording/uptime_controls.h"
 #include "tests/support/headless_support.h"
 #include "tests/support/temp_folder.h"
+#include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,8 @@ class RecordingRun : public ::testing::Test {
   protected:
     void SetUp() override {
         headless::Reset();
-        testing::CreateUptimeControls();
+        // The real window, so the uptime fields are those the program shows.
+        ASSERT_TRUE(BuildMainWindow(app, recorder));
         app.DataFolder = temp / "Data" / "";
         app.recordingMode = true;
     }

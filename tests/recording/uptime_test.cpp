@@ -4,7 +4,7 @@
 #include "platform/headless/headless.h"
 #include "recording/minute_accumulator.h"
 #include "recording/uptime.h"
-#include "tests/recording/uptime_controls.h"
+#include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ class Uptime : public ::testing::Test {
   protected:
     void SetUp() override {
         headless::Reset();
-        testing::CreateUptimeControls();
+        // The real window, so the fields are those the program shows.
+        ASSERT_TRUE(BuildMainWindow(app, recorder));
     }
     void TearDown() override { headless::Reset(); }
 

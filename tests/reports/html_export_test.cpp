@@ -139,7 +139,7 @@ TEST_F(HtmlExport, EachChartIsTheChartTwentyRowsLowerWithItsCaption) {
                             {"Arial 7", 2, 226, " Woche: 2011-5 ", Black, White},
                             {"Arial 7", 2, 226, " Jahr: 2011 ", Black, White}}));
 
-    platform::Font* chartFont = platform::LoadFont("Arial", 7);
+    const platform::ScopedFont chartFont(platform::LoadFont("Arial", 7));
     ASSERT_NE(chartFont, nullptr);
     for (const Chart& chart : charts) {
         SCOPED_TRACE(chart.caption);
@@ -157,14 +157,13 @@ TEST_F(HtmlExport, EachChartIsTheChartTwentyRowsLowerWithItsCaption) {
         // The reference: the bare chart with the caption drawn from the text above.
         DrawUsageChart(app.ExportImage, app, chart.view, chart.period);
         Image reference = app.ExportImage;
-        platform::DrawTextOnImage(reference, chartFont, 2, 226, chart.caption, Black, &White);
+        platform::DrawTextOnImage(reference, chartFont.get(), 2, 226, chart.caption, Black, &White);
         int differing = 0;
         for (int y = 206; y < 240; ++y)
             for (int x = 0; x < 365; ++x)
                 differing += PixelAt(*png, x, y) == PixelAt(reference, x, y) ? 0 : 1;
         EXPECT_EQ(differing, 0) << "pixels of the caption rows";
     }
-    platform::ReleaseFont(chartFont);
 }
 
 TEST_F(HtmlExport, TheCaptionCellIsFilledWhiteOverWhatLiesBelow) {
@@ -433,6 +432,16 @@ TEST_F(HtmlExport, HistoryRowsComeFromWholeRecordsOnly) {
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 10000);
     EXPECT_EQ(rows.substr(rows.size() - ExportHistoryRow(many.back()).size()),
               ExportHistoryRow(many.back()));
+
+    // A read that fails part-way gives the rows of the whole records read.
+    headless::SetReadBudget(8 * 1000 + 3);
+    const std::string readRows = HistoryRowsHtml(app.DataFolder);
+    headless::SetReadBudget(-1);
+    EXPECT_EQ(std::count(readRows.begin(), readRows.end(), '\n'), 1000);
+    EXPECT_EQ(readRows, rows.substr(0, readRows.size()));
+    EXPECT_EQ(readRows.substr(readRows.size() - ExportHistoryRow(many[999]).size()),
+              ExportHistoryRow(many[999]));
+
     EXPECT_EQ(HistoryRowsHtml(temp / "nowhere" / ""), "");
 }
 

@@ -32,7 +32,7 @@ void ReportsTest::SetUp() {
     std::filesystem::create_directories(Months());
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
     app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont = platform::LoadFont("Arial", 7);
+    app.ChartFont.reset(platform::LoadFont("Arial", 7));
     ASSERT_NE(app.ChartFont, nullptr);
 
     platform::MainWindowSetup window;
@@ -56,8 +56,7 @@ void ReportsTest::SetUp() {
 }
 
 void ReportsTest::TearDown() {
-    platform::ReleaseFont(app.ChartFont);
-    app.ChartFont = nullptr;
+    app.ChartFont.reset();
     headless::Reset();
 }
 

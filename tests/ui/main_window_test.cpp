@@ -123,7 +123,7 @@ TEST_F(MainWindow, RecordingModeStartsHiddenWithTheNotificationIcon) {
 TEST_F(MainWindow, AFailedWindowLeavesEverythingElseUnmade) {
     headless::AllowMainWindow(false);
     PrepareApp(app, temp / "Lumidor.exe", "Lumidor.exe /autorun");
-    EXPECT_FALSE(BuildMainWindow(app));
+    EXPECT_FALSE(BuildMainWindow(app, recorder));
     EXPECT_FALSE(headless::StatusBarExists());
     EXPECT_FALSE(headless::NotificationIconPresent());
     EXPECT_TRUE(headless::Controls().empty());

@@ -33,12 +33,12 @@ class WindowCallback : public testing::UiFixture {
 TEST_F(WindowCallback, ShutdownStopsTheTimerAndRemovesTheIcon) {
     StartWithTimer(true);
     ASSERT_TRUE(headless::NotificationIconPresent());
-    RunShutdownSequence(app);
+    RunShutdownSequence(app, recorder);
     EXPECT_FALSE(headless::TimerRunning());
     EXPECT_EQ(app.timer, 0u);
     EXPECT_FALSE(headless::NotificationIconPresent());
     // A second run, after a cancelled end of the Windows session, does no harm.
-    RunShutdownSequence(app);
+    RunShutdownSequence(app, recorder);
     EXPECT_TRUE(headless::MainWindowExists());
 }
 
@@ -154,12 +154,13 @@ TEST_F(WindowCallback, ViewingModeClosesWithoutAQuestion) {
 
 TEST_F(WindowCallback, OtherMessagesAndCommandsGoToTheToolkit) {
     StartWithTimer(true);
-    EXPECT_EQ(HandleWindowMessage(app, platform::MessageSysCommand, 0xF030, 0), std::nullopt);
+    EXPECT_EQ(HandleWindowMessage(app, recorder, platform::MessageSysCommand, 0xF030, 0),
+              std::nullopt);
     // Only the exact command counts: a minimise with extra bits is left alone.
-    EXPECT_EQ(
-        HandleWindowMessage(app, platform::MessageSysCommand, platform::SysCommandMinimize | 2, 0),
-        std::nullopt);
-    EXPECT_EQ(HandleWindowMessage(app, 0x0111, 0, 0), std::nullopt);
+    EXPECT_EQ(HandleWindowMessage(app, recorder, platform::MessageSysCommand,
+                                  platform::SysCommandMinimize | 2, 0),
+              std::nullopt);
+    EXPECT_EQ(HandleWindowMessage(app, recorder, 0x0111, 0, 0), std::nullopt);
     EXPECT_TRUE(headless::ShownMessages().empty());
     EXPECT_FALSE(ShutdownRan());
 }

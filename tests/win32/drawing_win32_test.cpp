@@ -2,6 +2,7 @@
 // blending with the real pixels below, clipping.
 #include "platform/drawing.h"
 #include "platform/win32/drawing_win32.h"
+#include "tests/support/image_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,28 +12,11 @@
 namespace lumidor {
 namespace {
 
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // inclusive
-    bool empty() const { return right < 0; }
-};
-
-Box ChangedBox(const Image& image, Rgb background) {
-    Box box;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (PixelAt(image, x, y) != background) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
-}
+using testing::Box;
+using testing::ChangedBox;
 
 Image Filled(Rgb colour) {
-    Image image = MakeImage(160, 60);
-    FillBox(image, 0, 0, image.width, image.height, colour);
-    return image;
+    return testing::FilledImage(160, 60, colour);
 }
 
 struct Measured {
@@ -54,8 +38,8 @@ Measured Measure(const platform::Font* font, const std::wstring& text) {
 class Win32Text : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_NE(font, nullptr); }
-    void TearDown() override { platform::ReleaseFont(font); }
-    platform::Font* font = platform::LoadFont("Arial", 7);
+    platform::ScopedFont loaded{platform::LoadFont("Arial", 7)};
+    platform::Font* font = loaded.get();
 };
 
 TEST_F(Win32Text, ChartFontIsArialSevenPointsOfNinePixelsAt96Dpi) {

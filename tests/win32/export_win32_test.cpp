@@ -127,6 +127,7 @@ std::vector<std::uint8_t> Prefix(const fs::path& file, std::size_t length) {
 TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     testing::TempFolder temp;
     App app;
+    Recorder recorder;
     PrepareApp(app, testing::InstallLumidorIn(temp / L"Lumidor"), "Lumidor.exe");
     const fs::path data = app.DataFolder;
     WeekRecord week{42, 2011, {60, 120, 185, 0, 30, 600, 1440}};
@@ -142,7 +143,7 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
         {DateFromFields(2011, 10, 19, 8, 15, 0), DateFromFields(2011, 10, 19, 17, 40, 5)});
     testing::WriteFileBytes(data / "History.dat", {session.begin(), session.end()});
 
-    ASSERT_TRUE(BuildMainWindow(app));
+    ASSERT_TRUE(BuildMainWindow(app, recorder));
     platform::SetControlState(control::TabPanel, 4);
     FillPeriodList(app, WeekView, control::WeekExportList);
     FillPeriodList(app, YearView, control::YearExportList);

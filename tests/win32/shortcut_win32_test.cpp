@@ -1,6 +1,7 @@
 // The autostart shortcut in the real Startup folder, read back through the
 // shell's own IShellLinkW.
 #include "autostart/autostart.h"
+#include "platform/win32/com_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_support.h"
 
@@ -33,45 +34,40 @@ struct ReadLink {
 
 ReadLink ReadShellLink(const fs::path& shortcut) {
     ReadLink read;
-    const HRESULT initialised = CoInitialize(nullptr);
-    IShellLinkW* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                   reinterpret_cast<void**>(&link)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            read.loaded = SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ));
-            file->Release();
-        }
-        if (read.loaded) {
-            wchar_t buffer[2048] = {};
-            if (SUCCEEDED(link->GetPath(buffer, 2048, nullptr, SLGP_RAWPATH)))
-                read.target = buffer;
-            LPITEMIDLIST items = nullptr;
-            if (SUCCEEDED(link->GetIDList(&items)) && items != nullptr) {
-                wchar_t fromItems[2048] = {};
-                SHGetPathFromIDListW(items, fromItems);
-                read.itemsTarget = fromItems;
-                CoTaskMemFree(items);
-            }
-            buffer[0] = 0;
-            if (SUCCEEDED(link->GetArguments(buffer, 2048)))
-                read.arguments = buffer;
-            buffer[0] = 0;
-            if (SUCCEEDED(link->GetWorkingDirectory(buffer, 2048)))
-                read.workingFolder = buffer;
-            buffer[0] = 0;
-            if (SUCCEEDED(link->GetDescription(buffer, 2048)))
-                read.description = buffer;
-            link->GetShowCmd(&read.showCommand);
-            link->GetHotkey(&read.hotkey);
-            buffer[0] = 0;
-            if (SUCCEEDED(link->GetIconLocation(buffer, 2048, &read.iconIndex)))
-                read.iconFile = buffer;
-        }
-        link->Release();
+    const win32::ScopedComInit com(CoInitialize(nullptr), CoUninitialize);
+    win32::ComPtr<IShellLinkW> link;
+    win32::ComPtr<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.Receive())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())))
+        return read;
+    read.loaded = SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ));
+    if (!read.loaded)
+        return read;
+    wchar_t buffer[2048] = {};
+    if (SUCCEEDED(link->GetPath(buffer, 2048, nullptr, SLGP_RAWPATH)))
+        read.target = buffer;
+    LPITEMIDLIST received = nullptr;
+    if (SUCCEEDED(link->GetIDList(&received)) && received != nullptr) {
+        const win32::CoTaskMemory<ITEMIDLIST> items(received);
+        wchar_t fromItems[2048] = {};
+        SHGetPathFromIDListW(items.get(), fromItems);
+        read.itemsTarget = fromItems;
     }
-    if (SUCCEEDED(initialised))
-        CoUninitialize();
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetArguments(buffer, 2048)))
+        read.arguments = buffer;
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetWorkingDirectory(buffer, 2048)))
+        read.workingFolder = buffer;
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetDescription(buffer, 2048)))
+        read.description = buffer;
+    link->GetShowCmd(&read.showCommand);
+    link->GetHotkey(&read.hotkey);
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetIconLocation(buffer, 2048, &read.iconIndex)))
+        read.iconFile = buffer;
     return read;
 }
 

@@ -97,7 +97,7 @@ class Win32Chart : public ::testing::Test {
         fs::create_directories(app.DataFolder / L"Months");
         app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
         app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-        app.ChartFont = platform::LoadFont("Arial", 7);
+        app.ChartFont.reset(platform::LoadFont("Arial", 7));
         ASSERT_NE(app.ChartFont, nullptr);
 
         std::vector<std::uint8_t> week(31);
@@ -112,7 +112,6 @@ class Win32Chart : public ::testing::Test {
             StoreInt32(year.data() + 2 + 4 * i, months[i]);
         testing::WriteFileBytes(app.DataFolder / L"Months" / L"2011.dat", year);
     }
-    void TearDown() override { platform::ReleaseFont(app.ChartFont); }
 
     testing::TempFolder temp;
     App app;
@@ -120,7 +119,7 @@ class Win32Chart : public ::testing::Test {
 
 TEST_F(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
     const HFONT systemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-    const HFONT chartFont = win32::FontHandle(app.ChartFont);
+    const HFONT chartFont = win32::FontHandle(app.ChartFont.get());
     const int width = ChartImageWidth;
     const int height = ChartImageHeight;
     Image white = MakeImage(width, height);

@@ -96,7 +96,7 @@ class Window : public ::testing::Test {
         // The program file gives the window its icon.
         app.programFile = testing::LumidorExe();
         app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-        ASSERT_TRUE(BuildMainWindow(app));
+        ASSERT_TRUE(BuildMainWindow(app, recorder));
         mainWindow = FindWindowW(L"LumidorMainWindow", L"Quorrel - Lumidor 1.2.2");
         ASSERT_NE(mainWindow, nullptr);
         children = ChildrenById(mainWindow);
@@ -132,6 +132,7 @@ class Window : public ::testing::Test {
     void NextTab() { SendMessageW(tabPanel, WM_KEYDOWN, VK_RIGHT, 0); }
 
     App app;
+    Recorder recorder;
     HWND mainWindow = nullptr;
     HWND tabPanel = nullptr;
     std::map<int, HWND> children;

@@ -1,42 +1,27 @@
 // Text on an Image on the headless platform: glyphs inside their cell, the
 // cell filled only when asked, everything clipped to the image.
 #include "platform/drawing.h"
+#include "tests/support/image_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace lumidor {
 namespace {
 
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1; // inclusive
-    bool empty() const { return right < 0; }
-};
-
-// The box of every pixel that differs from the colour.
-Box ChangedBox(const Image& image, Rgb background) {
-    Box box;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (PixelAt(image, x, y) != background) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
-}
+using testing::Box;
+using testing::ChangedBox;
 
 Image Filled(Rgb colour) {
-    Image image = MakeImage(120, 60);
-    FillBox(image, 0, 0, 120, 60, colour);
-    return image;
+    return testing::FilledImage(120, 60, colour);
 }
 
 class HeadlessText : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_NE(font, nullptr); }
-    void TearDown() override { platform::ReleaseFont(font); }
-    platform::Font* font = platform::LoadFont("Arial", 7);
+    platform::ScopedFont loaded{platform::LoadFont("Arial", 7)};
+    platform::Font* font = loaded.get();
 };
 
 TEST_F(HeadlessText, OpaqueTextFillsExactlyItsCell) {
