@@ -59,13 +59,19 @@ using Files = std::map<std::string, std::vector<std::uint8_t>>;
 class HardEnd : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless::Reset();
         fs::create_directories(data / "Weeks");
         fs::create_directories(data / "Months");
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        testing::SetNow(Start);
+        NewProcess("\"Lumidor.exe\"");
     }
     void TearDown() override { headless::Reset(); }
+
+    // A fresh process of the program in the folder, started at Start.
+    void NewProcess(const std::string& commandLine) {
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine(commandLine);
+        testing::SetNow(Start);
+    }
 
     fs::path SessionFile() const { return data / "Session.dat"; }
     fs::path HistoryFile() const { return data / "History.dat"; }
@@ -185,9 +191,7 @@ std::vector<HistoryRecord> HistoryBefore(HistoryState state) {
 TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
     for (const EndedSessionCase& c : EndedSessions) {
         SCOPED_TRACE(c.name);
-        headless::Reset();
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        headless::SetCommandLine("\"Lumidor.exe\"");
+        NewProcess("\"Lumidor.exe\"");
         fs::remove(SessionFile());
         fs::remove(HistoryFile());
         if (c.sessionFile)
@@ -244,10 +248,7 @@ TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
 TEST_F(HardEnd, ARecordingStartNeverWritesItsSessionOverOneNotYetBroughtBack) {
     for (const bool historyHeld : {false, true}) {
         SCOPED_TRACE(historyHeld ? "History.dat held at the start" : "History.dat free");
-        headless::Reset();
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
-        testing::SetNow(Start);
+        NewProcess("\"Lumidor.exe\" /autorun");
         testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
         testing::WriteFileBytes(SessionFile(), Bytes(Ended));
         if (historyHeld) {
@@ -328,9 +329,7 @@ TEST_F(HardEnd, AViewingCopyBesideTheRecorderLeavesItsSessionAlone) {
 TEST_F(HardEnd, TheRecorderGivesUpItsClaimOnceTheSessionIsAppended) {
     for (const bool historyHeld : {false, true}) {
         SCOPED_TRACE(historyHeld ? "History.dat held through the first shutdown" : "free");
-        headless::Reset();
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+        NewProcess("\"Lumidor.exe\" /autorun");
         fs::remove(HistoryFile());
         std::vector<bool> held;
         headless::QueueStep([&] {
