@@ -58,17 +58,6 @@ YearRecord ReadYear(const fs::path& file) {
         std::span<const std::uint8_t, YearRecordSize>(bytes.data(), bytes.size()));
 }
 
-// When the file was last written, asked without opening it: a reader holding
-// the file would make the recorder's replacement of it fail.
-ULONGLONG LastWritten(const fs::path& file) {
-    WIN32_FILE_ATTRIBUTE_DATA attributes{};
-    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &attributes))
-        return 0;
-    return ULARGE_INTEGER{
-        {attributes.ftLastWriteTime.dwLowDateTime, attributes.ftLastWriteTime.dwHighDateTime}}
-        .QuadPart;
-}
-
 template <std::size_t Size>
 std::vector<std::uint8_t> Bytes(const std::array<std::uint8_t, Size>& a) {
     return {a.begin(), a.end()};
@@ -102,8 +91,8 @@ TEST(EndToEnd, RecordingSessionCountsAMinuteWhileWatchedAndEndsWithTheWindowsSes
     const HistoryRecord earlier{today - 86400, today - 80000};
     testing::WriteFileBytes(data / L"History.dat", Bytes(EncodeHistoryRecord(earlier)));
 
-    const ULONGLONG weekWritten = LastWritten(weekFile);
-    const ULONGLONG yearWritten = LastWritten(yearFile);
+    const ULONGLONG weekWritten = testing::LastWritten(weekFile);
+    const ULONGLONG yearWritten = testing::LastWritten(yearFile);
     const DateValue beforeStart = CurrentDate();
     const ULONGLONG startTick = GetTickCount64();
     testing::StartedProcess recorder = testing::StartProgram(program, L"/autorun", temp.path());
@@ -144,7 +133,8 @@ TEST(EndToEnd, RecordingSessionCountsAMinuteWhileWatchedAndEndsWithTheWindowsSes
                                     reinterpret_cast<LPARAM>(viewSelector), SMTO_NORMAL,
                                     testing::StateDeadline, nullptr);
             }
-            if (LastWritten(weekFile) == weekWritten || LastWritten(yearFile) == yearWritten)
+            if (testing::LastWritten(weekFile) == weekWritten ||
+                testing::LastWritten(yearFile) == yearWritten)
                 return false;
             weekAfter = ReadWeek(weekFile);
             yearAfter = ReadYear(yearFile);

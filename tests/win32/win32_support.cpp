@@ -188,6 +188,15 @@ void PumpMessages() {
     }
 }
 
+ULONGLONG LastWritten(const std::filesystem::path& file) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &attributes))
+        return 0;
+    return ULARGE_INTEGER{
+        {attributes.ftLastWriteTime.dwLowDateTime, attributes.ftLastWriteTime.dwHighDateTime}}
+        .QuadPart;
+}
+
 bool HasNotificationIcon(HWND window) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;

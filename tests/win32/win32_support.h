@@ -81,6 +81,10 @@ std::wstring SelectedTreeItemText(HWND tree);
 // was stopped. A state is awaited with WaitUntil instead.
 void PumpMessages();
 
+// When the file was last written, 0 for no file, asked without opening it: a
+// reader that holds a file makes a program's replacement of it fail.
+ULONGLONG LastWritten(const std::filesystem::path& file);
+
 // Asks the notification area whether the window has its icon 0 there: the
 // shell accepts a change only to an icon it holds.
 bool HasNotificationIcon(HWND window);
