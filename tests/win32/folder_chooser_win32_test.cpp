@@ -38,7 +38,8 @@ struct SeenDialog {
     bool captionShown = false;
     bool editBox = false;
     HWND owner = nullptr;
-    // Pressing the button waits until the tree shows this item selected.
+    // Pressing the button waits until the tree shows this item selected; a
+    // browser that never shows it is cancelled instead.
     std::wstring awaitedSelection;
     std::wstring selection;
 };
@@ -56,10 +57,11 @@ void AnswerBrowser(int button, SeenDialog& seen) {
     seen.owner = GetWindow(dialog, GW_OWNER);
     if (!seen.awaitedSelection.empty()) {
         HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
-        testing::WaitUntil([&] {
-            seen.selection = testing::SelectedTreeItemText(tree);
-            return seen.selection == seen.awaitedSelection;
-        });
+        if (!testing::WaitUntil([&] {
+                seen.selection = testing::SelectedTreeItemText(tree);
+                return seen.selection == seen.awaitedSelection;
+            }))
+            button = IDCANCEL;
     }
     SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
 }
@@ -71,13 +73,30 @@ fs::path ChooseAnswered(const fs::path& initial, int button, SeenDialog& seen) {
     return chosen;
 }
 
+// Opens the browser on the folder and confirms it once the tree shows it
+// selected. This Wine's browser now and then stops the initial selection at a
+// folder on its way, the user's folder, and keeps it there for good (seen in a
+// few of some fifty runs, each time in the first browser after a long test; the
+// next browser took it). The user then cancels and opens the browser again.
+fs::path ConfirmInitialSelection(const fs::path& folder, SeenDialog& seen) {
+    fs::path chosen;
+    int openings = 0;
+    do {
+        seen = SeenDialog{};
+        seen.awaitedSelection = folder.filename().wstring();
+        chosen = ChooseAnswered(folder, IDOK, seen);
+        ++openings;
+    } while (seen.found && seen.selection != seen.awaitedSelection && openings < 3);
+    ::testing::Test::RecordProperty("browser_openings", openings);
+    return chosen;
+}
+
 TEST(Win32FolderChooser, ConfirmedInitialSelectionComesBackWithABackslash) {
     testing::TempFolder temp;
     const fs::path folder = temp / L"Export Ümlaut";
     fs::create_directories(folder);
     SeenDialog seen;
-    seen.awaitedSelection = folder.filename().wstring();
-    const fs::path chosen = ChooseAnswered(folder, IDOK, seen);
+    const fs::path chosen = ConfirmInitialSelection(folder, seen);
     ASSERT_TRUE(seen.found) << "no folder browser appeared";
     EXPECT_EQ(seen.selection, seen.awaitedSelection);
     EXPECT_TRUE(seen.captionShown);
@@ -101,8 +120,7 @@ TEST(Win32FolderChooser, AFolderOfTheLongestPathComesBackWhole) {
     // Made through the prefix that lifts the MAX_PATH limit on Windows.
     ASSERT_TRUE(fs::create_directories(L"\\\\?\\" + folder.wstring()));
     SeenDialog seen;
-    seen.awaitedSelection = folder.filename().wstring();
-    const fs::path chosen = ChooseAnswered(folder, IDOK, seen);
+    const fs::path chosen = ConfirmInitialSelection(folder, seen);
     ASSERT_TRUE(seen.found) << "no folder browser appeared";
     EXPECT_EQ(seen.selection, seen.awaitedSelection);
     EXPECT_EQ(chosen.wstring(), folder.wstring() + L"\\");
