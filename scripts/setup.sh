@@ -10,6 +10,8 @@ packages=(
   clang libclang-rt-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xauth imagemagick x11-utils
+  # The exported page is opened in a real browser.
+  chromium
   dpkg-dev
 )
 missing=()

@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 #include "recording/uptime.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,18 +15,27 @@
 namespace lumidor {
 namespace {
 
+// The counter's length of a stretch of time lies within what the tick count
+// read around each end of it gives: a loaded machine may make the stretch
+// longer than asked, but both clocks see the same stretch.
 TEST(Win32Clock, ThePerformanceCounterRunsAtAKnownFrequency) {
+    const std::int64_t frequency = platform::ReadPerformanceFrequency();
+    ASSERT_GT(frequency, 0);
+    const ULONGLONG firstBefore = GetTickCount64();
     std::int64_t first = 0;
     ASSERT_TRUE(platform::ReadPerformanceCounter(first));
-    const std::int64_t frequency = platform::ReadPerformanceFrequency();
-    EXPECT_GT(frequency, 0);
+    const ULONGLONG firstAfter = GetTickCount64();
+    // Only lets time pass: the check compares two clocks, whatever the wait took.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const ULONGLONG secondBefore = GetTickCount64();
     std::int64_t second = 0;
     ASSERT_TRUE(platform::ReadPerformanceCounter(second));
-    EXPECT_GT(second, first);
-    // 50 ms of sleep is at least 40 ms and, on a loaded machine, well under 5 s.
-    EXPECT_GE((second - first) * 1000, frequency * 40);
-    EXPECT_LT((second - first), frequency * 5);
+    const ULONGLONG secondAfter = GetTickCount64();
+
+    // The tick count moves in steps of up to 16 ms on Windows.
+    const double counted = static_cast<double>(second - first) * 1000 / frequency;
+    EXPECT_GE(counted, static_cast<double>(secondBefore - firstAfter) - 16);
+    EXPECT_LE(counted, static_cast<double>(secondAfter - firstBefore) + 16);
 }
 
 TEST(Win32Clock, TheCounterUptimeAgreesWithTheTickCount) {

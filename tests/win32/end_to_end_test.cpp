@@ -2,6 +2,7 @@
 // it: started by the Startup shortcut's command line, counting a minute on the
 // 60th tick, watched by a second copy in viewing mode, and ended by the end of
 // the Windows session; a viewing run that the user closes.
+#include "core/control_numbers.h"
 #include "core/date.h"
 #include "core/history_record.h"
 #include "recording/usage_files.h"
@@ -22,16 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD Wait = 30000;
 const std::string StandardSettings =
     "CalendarWeeksLimit = 8\r\nYearLimit = 4\r\nHistoryItemsLimit = 30\r\n";
 
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, Wait,
-                        nullptr);
-    return text;
-}
+// The 60th tick comes a minute after the start; a minute whose file a reader
+// held at its count waits for the next. Then the usual margin.
+constexpr DWORD MinuteDeadline = 2 * 60000 + testing::StateDeadline;
 
 std::set<std::wstring> NamesIn(const fs::path& folder) {
     std::set<std::wstring> names;
@@ -94,7 +91,10 @@ TEST(EndToEnd, RecordingSessionCountsAMinuteWhileWatchedAndEndsWithTheWindowsSes
     const HistoryRecord earlier{today - 86400, today - 80000};
     testing::WriteFileBytes(data / L"History.dat", Bytes(EncodeHistoryRecord(earlier)));
 
+    const ULONGLONG weekWritten = testing::LastWritten(weekFile);
+    const ULONGLONG yearWritten = testing::LastWritten(yearFile);
     const DateValue beforeStart = CurrentDate();
+    const ULONGLONG startTick = GetTickCount64();
     testing::StartedProcess recorder = testing::StartProgram(program, L"/autorun", temp.path());
     HWND recorderWindow = testing::WaitForMainWindow(recorder);
     const DateValue afterStart = CurrentDate();
@@ -104,48 +104,67 @@ TEST(EndToEnd, RecordingSessionCountsAMinuteWhileWatchedAndEndsWithTheWindowsSes
     testing::StartedProcess viewer = testing::StartProgram(program, L"", temp.path());
     HWND viewerWindow = testing::WaitForMainWindow(viewer);
     ASSERT_NE(viewerWindow, nullptr);
-    HWND viewerTabs = testing::WaitForTabPanel(viewerWindow);
-    ASSERT_NE(viewerTabs, nullptr);
-    SendMessageTimeoutW(viewerTabs, WM_KEYDOWN, VK_RIGHT, 0, SMTO_NORMAL, Wait, nullptr);
-    Sleep(500);
-    const std::wstring shownPeriod = TextOf(testing::ChildWithId(viewerWindow, 21));
+    SendMessageTimeoutW(testing::TabPanelOf(viewerWindow), WM_KEYDOWN, VK_RIGHT, 0, SMTO_NORMAL,
+                        testing::StateDeadline, nullptr);
+    // The "Grafik" tab lists the weeks once the program has served the change.
+    const std::wstring thisWeek = fs::path(WeekFileName(week.year, week.week)).stem().wstring();
+    std::wstring shownPeriod;
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        shownPeriod = testing::TextOf(testing::ChildWithId(viewerWindow, control::PeriodSelector));
+        return shownPeriod == thisWeek;
+    })) << "the viewer shows \""
+        << shownPeriod << "\"";
 
-    // The 60th tick: exactly one minute more, today and in this month.
+    // The 60th tick adds a minute to today and to this month. The viewer
+    // redraws the week now and then, reading the same file; if it held the
+    // file at the count, the minute waits for the next, but never comes early.
     const int weekday = WeekdayCounter(WeekdayOfDate(today));
     const int month = MonthOfDate(today) - 1;
     WeekRecord weekAfter = weekBefore;
-    for (int waited = 0; waited < 900; ++waited) {
-        weekAfter = ReadWeek(weekFile);
-        if (weekAfter.Minutes[weekday] != weekBefore.Minutes[weekday])
-            break;
-        // The viewer redraws the week now and then, reading the same file.
-        if (waited % 20 == 0) {
-            HWND viewSelector = testing::ChildWithId(viewerWindow, 19);
-            SendMessageTimeoutW(viewerWindow, WM_COMMAND, MAKEWPARAM(19, CBN_SELCHANGE),
-                                reinterpret_cast<LPARAM>(viewSelector), SMTO_NORMAL, Wait, nullptr);
-        }
-        Sleep(100);
-    }
-    Sleep(200);
+    YearRecord yearAfter = yearBefore;
+    ULONGLONG nextRedraw = 0;
+    const bool counted = testing::WaitUntil(
+        [&] {
+            if (GetTickCount64() >= nextRedraw) {
+                nextRedraw = GetTickCount64() + 2000;
+                HWND viewSelector = testing::ChildWithId(viewerWindow, control::ViewSelector);
+                SendMessageTimeoutW(viewerWindow, WM_COMMAND,
+                                    MAKEWPARAM(control::ViewSelector, CBN_SELCHANGE),
+                                    reinterpret_cast<LPARAM>(viewSelector), SMTO_NORMAL,
+                                    testing::StateDeadline, nullptr);
+            }
+            if (testing::LastWritten(weekFile) == weekWritten ||
+                testing::LastWritten(yearFile) == yearWritten)
+                return false;
+            weekAfter = ReadWeek(weekFile);
+            yearAfter = ReadYear(yearFile);
+            const int added = weekAfter.Minutes[weekday] - weekBefore.Minutes[weekday];
+            return added >= 1 && added == yearAfter.Minutes[month] - yearBefore.Minutes[month];
+        },
+        MinuteDeadline);
+    const ULONGLONG minutesPassed = (GetTickCount64() - startTick) / 60000;
     if (WeekOfDate(CurrentDate()) != week)
         GTEST_SKIP() << "the week changed during the test";
+    EXPECT_TRUE(counted) << "no minute in both files";
+    const int minutes = weekAfter.Minutes[weekday] - weekBefore.Minutes[weekday];
+    EXPECT_GE(minutes, 1);
+    EXPECT_LE(static_cast<ULONGLONG>(minutes), minutesPassed);
     WeekRecord expectedWeek = weekBefore;
-    ++expectedWeek.Minutes[weekday];
-    EXPECT_EQ(ReadWeek(weekFile), expectedWeek);
+    expectedWeek.Minutes[weekday] += minutes;
+    EXPECT_EQ(weekAfter, expectedWeek);
     YearRecord expectedYear = yearBefore;
-    ++expectedYear.Minutes[month];
-    EXPECT_EQ(ReadYear(yearFile), expectedYear);
+    expectedYear.Minutes[month] += minutes;
+    EXPECT_EQ(yearAfter, expectedYear);
 
     // The viewer closes: no question, no session appended.
     PostMessageW(viewerWindow, WM_CLOSE, 0, 0);
-    EXPECT_EQ(testing::WaitForExit(viewer, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(viewer), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadFileBytes(data / L"History.dat").size(), HistoryRecordSize);
-    EXPECT_EQ(shownPeriod, fs::path(WeekFileName(week.year, week.week)).stem().wstring());
 
     // The end of the Windows session, sent by another program.
     DWORD_PTR answer = 0;
-    ASSERT_TRUE(
-        SendMessageTimeoutW(recorderWindow, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, Wait, &answer));
+    ASSERT_TRUE(SendMessageTimeoutW(recorderWindow, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
+                                    testing::StateDeadline, &answer));
     const DateValue afterEnd = CurrentDate();
     EXPECT_EQ(answer, 1u);
     const std::vector<std::uint8_t> history = testing::ReadFileBytes(data / L"History.dat");
@@ -166,7 +185,7 @@ TEST(EndToEnd, RecordingSessionCountsAMinuteWhileWatchedAndEndsWithTheWindowsSes
 
     // The session end was allowed; Windows ends the process then.
     TerminateProcess(recorder.info.hProcess, 0);
-    testing::WaitForExit(recorder, Wait);
+    testing::WaitForExit(recorder);
 }
 
 TEST(EndToEnd, ViewingRunClosedByTheUserAsksNothingSavesSettingsAndAppendsNothing) {
@@ -181,10 +200,9 @@ TEST(EndToEnd, ViewingRunClosedByTheUserAsksNothingSavesSettingsAndAppendsNothin
     testing::StartedProcess viewer = testing::StartProgram(program, L"", temp.path());
     HWND window = testing::WaitForMainWindow(viewer);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(testing::WaitForTabPanel(window), nullptr);
     // The title bar's close button.
     PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(testing::WaitForExit(viewer, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(viewer), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadFileBytes(data / L"History.dat"), Bytes(EncodeHistoryRecord(earlier)));
     // The year limit as the field held it: 250 brought to 100.
     EXPECT_EQ(TextIn(data / L"Settings.ini"),

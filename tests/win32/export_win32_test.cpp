@@ -28,79 +28,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HWND WaitForDialogOf(DWORD thread, const wchar_t* title) {
-    struct Search {
-        const wchar_t* title;
-        HWND found;
-    } search{title, nullptr};
-    for (int attempt = 0; attempt < 400 && search.found == nullptr; ++attempt) {
-        EnumThreadWindows(
-            thread,
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* search = reinterpret_cast<Search*>(data);
-                wchar_t name[32] = {};
-                GetClassNameW(window, name, 32);
-                wchar_t text[128] = {};
-                GetWindowTextW(window, text, 128);
-                if (std::wstring(name) == L"#32770" && IsWindowVisible(window) &&
-                    (search->title == nullptr || std::wstring(text) == search->title)) {
-                    search->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr)
-            Sleep(50);
-    }
-    return search.found;
-}
-
 // What the user saw and did, from a second thread.
 struct UserAtTheExport {
     // Counted by a timer of the program's thread.
     std::atomic<int> ticks = 0;
     int ticksWhileBrowserOpen = 0;
     bool browserShown = false;
+    bool picked = false;
     bool typed = false;
     std::wstring message;
 };
 
-void AnswerTheExport(DWORD thread, const fs::path& folder, UserAtTheExport& user) {
-    HWND browser = WaitForDialogOf(thread, nullptr);
+void AnswerTheExport(const fs::path& folder, UserAtTheExport& user) {
+    HWND browser = testing::WaitForDialogOf(GetCurrentProcessId(), nullptr);
     if (browser == nullptr)
         return;
     user.browserShown = true;
     const int ticksAtOpen = user.ticks;
-    Sleep(300); // let it fill its tree before the path is typed
-    // Typed into the edit box, and picked in the tree: this Wine takes only
-    // the tree's selection, Windows also the typed path.
+    // Picked in the tree, and typed into the edit box: this Wine takes only
+    // the tree's selection, Windows also the typed path. The tree fills while
+    // the browser opens; until then the folder is not found. A selection
+    // changes the edit box, so the path is typed after it.
+    HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+    user.picked = testing::WaitUntil([&] {
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
+        return testing::SelectedTreeItemText(tree) == folder.filename().wstring();
+    });
     if (HWND edit = FindWindowExW(browser, nullptr, L"Edit", nullptr)) {
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
         user.typed = true;
     }
-    // The tree fills while the browser opens; until then the folder is not found.
-    HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
-    for (int attempt = 0; tree != nullptr && attempt < 50; ++attempt) {
-        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
-        wchar_t name[MAX_PATH] = {};
-        TVITEMW item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = TreeView_GetSelection(tree);
-        item.pszText = name;
-        item.cchTextMax = MAX_PATH;
-        if (item.hItem != nullptr && TreeView_GetItem(tree, &item) &&
-            folder.filename().wstring() == name)
-            break;
-        Sleep(100);
-    }
+    testing::WaitUntil([&] { return user.ticks > ticksAtOpen; });
     user.ticksWhileBrowserOpen = user.ticks - ticksAtOpen;
     SendMessageW(GetDlgItem(browser, IDOK), BM_CLICK, 0, 0);
 
     // The browser goes, the message box comes, titled "Lumidor".
-    for (int attempt = 0; attempt < 100 && IsWindow(browser); ++attempt)
-        Sleep(50);
-    HWND box = WaitForDialogOf(thread, L"Lumidor");
+    testing::WaitUntil([&] { return !IsWindow(browser); });
+    HWND box = testing::WaitForDialogOf(GetCurrentProcessId(), L"Lumidor");
     if (box == nullptr)
         return;
     wchar_t text[256] = {};
@@ -156,20 +120,19 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     // No screenshot here: the tab is switched without its notification and the
     // test program has no manifest, so the window would look as the program's
     // never does. The program's own tab screenshots come from Lumidor.exe.
-    testing::PumpMessages();
 
     const fs::path exportFolder = temp / L"Bericht Ä";
     fs::create_directories(exportFolder);
     UserAtTheExport user;
     const platform::TimerId timer = platform::StartTimer(20, [&user] { ++user.ticks; });
-    std::thread answerer(
-        [&, thread = GetCurrentThreadId()] { AnswerTheExport(thread, exportFolder, user); });
+    std::thread answerer([&] { AnswerTheExport(exportFolder, user); });
     ExportHtml(app);
     answerer.join();
     platform::StopTimer(timer);
     platform::ReleaseToolkit();
 
     EXPECT_TRUE(user.browserShown);
+    EXPECT_TRUE(user.picked);
     EXPECT_TRUE(user.typed);
     EXPECT_GT(user.ticksWhileBrowserOpen, 0) << "the timer runs while the browser is open";
     EXPECT_EQ(user.message, L"Daten wurden exportiert!");

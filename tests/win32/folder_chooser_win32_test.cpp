@@ -2,13 +2,13 @@
 // thread the way a user answers it.
 #include "platform/toolkit.h"
 #include "tests/support/temp_folder.h"
+#include "tests/win32/win32_support.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -33,71 +33,61 @@ BOOL CALLBACK FindChildWithText(HWND child, LPARAM search) {
     return TRUE;
 }
 
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-    wchar_t name[32] = {};
-    GetClassNameW(window, name, 32);
-    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 struct SeenDialog {
     bool found = false;
     bool captionShown = false;
     bool editBox = false;
     HWND owner = nullptr;
-    // Pressing the button waits until the tree shows this item selected.
+    // Pressing the button waits until the tree shows this item selected; a
+    // browser that never shows it is cancelled instead.
     std::wstring awaitedSelection;
     std::wstring selection;
 };
 
-// The text of the item selected in the browser's tree, once it is the wanted
-// one or after some seconds: the tree fills while the browser opens.
-std::wstring AwaitSelection(HWND dialog, const std::wstring& wanted) {
-    HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
-    wchar_t name[MAX_PATH] = {};
-    for (int attempt = 0; tree != nullptr && attempt < 50; ++attempt) {
-        TVITEMW item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = TreeView_GetSelection(tree);
-        item.pszText = name;
-        item.cchTextMax = MAX_PATH;
-        if (item.hItem != nullptr && TreeView_GetItem(tree, &item) && wanted == name)
-            break;
-        Sleep(100);
-    }
-    return name;
-}
-
-// Waits for the browser on the given thread, looks at it, then presses a button.
-void AnswerBrowser(DWORD thread, int button, SeenDialog& seen) {
-    HWND dialog = nullptr;
-    for (int attempt = 0; attempt < 400 && dialog == nullptr; ++attempt) {
-        EnumThreadWindows(thread, FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (dialog == nullptr)
-            Sleep(50);
-    }
+// Waits for the browser, looks at it, then presses a button.
+void AnswerBrowser(int button, SeenDialog& seen) {
+    HWND dialog = testing::WaitForDialogOf(GetCurrentProcessId(), nullptr);
     if (dialog == nullptr)
         return;
     seen.found = true;
-    Sleep(300); // let it fill its tree and apply the initial selection
     Search caption{nullptr, L"Exportiere HTML-Datei"};
     EnumChildWindows(dialog, FindChildWithText, reinterpret_cast<LPARAM>(&caption));
     seen.captionShown = caption.found != nullptr;
     seen.editBox = FindWindowExW(dialog, nullptr, L"Edit", nullptr) != nullptr;
     seen.owner = GetWindow(dialog, GW_OWNER);
-    if (!seen.awaitedSelection.empty())
-        seen.selection = AwaitSelection(dialog, seen.awaitedSelection);
+    if (!seen.awaitedSelection.empty()) {
+        HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+        if (!testing::WaitUntil([&] {
+                seen.selection = testing::SelectedTreeItemText(tree);
+                return seen.selection == seen.awaitedSelection;
+            }))
+            button = IDCANCEL;
+    }
     SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
 }
 
 fs::path ChooseAnswered(const fs::path& initial, int button, SeenDialog& seen) {
-    const DWORD thread = GetCurrentThreadId();
-    std::thread answerer([&] { AnswerBrowser(thread, button, seen); });
+    std::thread answerer([&] { AnswerBrowser(button, seen); });
     fs::path chosen = platform::ChooseFolder("Exportiere HTML-Datei", initial);
     answerer.join();
+    return chosen;
+}
+
+// Opens the browser on the folder and confirms it once the tree shows it
+// selected. This Wine's browser now and then stops the initial selection at a
+// folder on its way, the user's folder, and keeps it there for good (seen in a
+// few of some fifty runs, each time in the first browser after a long test; the
+// next browser took it). The user then cancels and opens the browser again.
+fs::path ConfirmInitialSelection(const fs::path& folder, SeenDialog& seen) {
+    fs::path chosen;
+    int openings = 0;
+    do {
+        seen = SeenDialog{};
+        seen.awaitedSelection = folder.filename().wstring();
+        chosen = ChooseAnswered(folder, IDOK, seen);
+        ++openings;
+    } while (seen.found && seen.selection != seen.awaitedSelection && openings < 3);
+    ::testing::Test::RecordProperty("browser_openings", openings);
     return chosen;
 }
 
@@ -106,8 +96,9 @@ TEST(Win32FolderChooser, ConfirmedInitialSelectionComesBackWithABackslash) {
     const fs::path folder = temp / L"Export Ümlaut";
     fs::create_directories(folder);
     SeenDialog seen;
-    const fs::path chosen = ChooseAnswered(folder, IDOK, seen);
+    const fs::path chosen = ConfirmInitialSelection(folder, seen);
     ASSERT_TRUE(seen.found) << "no folder browser appeared";
+    EXPECT_EQ(seen.selection, seen.awaitedSelection);
     EXPECT_TRUE(seen.captionShown);
     EXPECT_TRUE(seen.editBox);
     EXPECT_EQ(chosen.wstring().back(), L'\\');
@@ -129,8 +120,7 @@ TEST(Win32FolderChooser, AFolderOfTheLongestPathComesBackWhole) {
     // Made through the prefix that lifts the MAX_PATH limit on Windows.
     ASSERT_TRUE(fs::create_directories(L"\\\\?\\" + folder.wstring()));
     SeenDialog seen;
-    seen.awaitedSelection = folder.filename().wstring();
-    const fs::path chosen = ChooseAnswered(folder, IDOK, seen);
+    const fs::path chosen = ConfirmInitialSelection(folder, seen);
     ASSERT_TRUE(seen.found) << "no folder browser appeared";
     EXPECT_EQ(seen.selection, seen.awaitedSelection);
     EXPECT_EQ(chosen.wstring(), folder.wstring() + L"\\");

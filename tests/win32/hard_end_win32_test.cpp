@@ -13,11 +13,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace lumidor {
@@ -25,27 +23,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD Wait = 30000;
 // Two counted minutes, with room for ticks that a loaded machine delivers late.
-constexpr std::chrono::seconds TwoMinutesAtMost{300};
-
-// Polls the state until it holds or the deadline passes; true when it held.
-bool WaitFor(const std::function<bool()>& state, std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
-        if (state())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-}
+constexpr DWORD TwoMinutesAtMost = 300000;
 
 std::optional<HistoryRecord> RunningSessionIn(const fs::path& data) {
     const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(data / L"Session.dat");
     if (bytes.size() != HistoryRecordSize)
         return std::nullopt;
     return DecodeHistoryRecord(bytes.data());
+}
+
+// A state that holds once the running session in the folder spans two
+// minutes. The file is read only when it was written anew: a reader holding it
+// would make the recorder's replacement of it fail, and lose a minute.
+auto TwoMinutesCountedIn(const fs::path& data) {
+    return [data, seen = ULONGLONG{0}]() mutable {
+        const ULONGLONG written = testing::LastWritten(data / L"Session.dat");
+        if (written == seen)
+            return false;
+        seen = written;
+        const std::optional<HistoryRecord> session = RunningSessionIn(data);
+        return session && session->switchOff - session->switchOn >= 120;
+    };
 }
 
 std::int32_t TodaysMinutesIn(const fs::path& data, DateValue today) {
@@ -77,7 +76,7 @@ std::wstring CellTextOf(const testing::StartedProcess& process, HWND list, int i
     DWORD_PTR length = 0;
     if (WriteProcessMemory(target, remote, &request, sizeof request, nullptr) &&
         SendMessageTimeoutW(list, LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(remote),
-                            SMTO_NORMAL, Wait, &length) &&
+                            SMTO_NORMAL, testing::StateDeadline, &length) &&
         ReadProcessMemory(target, remote + sizeof(LVITEMW), text.data(),
                           Characters * sizeof(wchar_t), nullptr))
         text.resize(std::min<std::size_t>(length, Characters));
@@ -89,7 +88,7 @@ std::wstring CellTextOf(const testing::StartedProcess& process, HWND list, int i
 
 int ItemCountOf(HWND list) {
     DWORD_PTR count = 0;
-    SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, Wait, &count);
+    SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, testing::StateDeadline, &count);
     return static_cast<int>(count);
 }
 
@@ -133,7 +132,6 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     testing::StartedProcess first = testing::StartProgram(twiceProgram, L"/autorun", temp.path());
     HWND firstWindow = testing::WaitForMainWindow(first);
     ASSERT_NE(firstWindow, nullptr);
-    ASSERT_NE(testing::WaitForTabPanel(firstWindow), nullptr);
     ASSERT_FALSE(IsWindowVisible(firstWindow));
     const std::int32_t minutesBefore = TodaysMinutesIn(twiceData, today);
     const auto secondStarted = std::chrono::steady_clock::now();
@@ -141,11 +139,10 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
         testing::StartProgram(temp.path() / L"ZWEIMAL" / L"LUMIDOR.EXE", L"/autorun", temp.path());
     ASSERT_TRUE(second.started);
     // It ends at once with 0, and the first recorder shows its window instead.
-    EXPECT_EQ(testing::WaitForExit(second, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(second), std::optional<DWORD>(0));
     const auto secondLasted = std::chrono::steady_clock::now() - secondStarted;
     EXPECT_LT(secondLasted, std::chrono::seconds(20));
-    EXPECT_TRUE(
-        WaitFor([&] { return IsWindowVisible(firstWindow) != FALSE; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(testing::WaitUntil([&] { return IsWindowVisible(firstWindow) != FALSE; }))
         << "the running recorder did not show its window";
 
     // Scene 3: two starts at the same moment; exactly one records.
@@ -156,40 +153,28 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     const auto hasEnded = [](const testing::StartedProcess& process) {
         return WaitForSingleObject(process.info.hProcess, 0) == WAIT_OBJECT_0;
     };
-    ASSERT_TRUE(WaitFor([&] { return hasEnded(racers[0]) || hasEnded(racers[1]); },
-                        std::chrono::seconds(30)));
+    ASSERT_TRUE(testing::WaitUntil([&] { return hasEnded(racers[0]) || hasEnded(racers[1]); }));
     testing::StartedProcess& loser = hasEnded(racers[0]) ? racers[0] : racers[1];
     testing::StartedProcess& winner = hasEnded(racers[0]) ? racers[1] : racers[0];
-    EXPECT_EQ(testing::WaitForExit(loser, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(loser), std::optional<DWORD>(0));
     HWND winnerWindow = testing::WaitForMainWindow(winner);
     ASSERT_NE(winnerWindow, nullptr);
     EXPECT_FALSE(hasEnded(winner));
 
     // Two counted minutes of the killed recorder, then the end without warning.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const std::optional<HistoryRecord> session = RunningSessionIn(killedData);
-            return session && session->switchOff - session->switchOn >= 120;
-        },
-        TwoMinutesAtMost))
+    ASSERT_TRUE(testing::WaitUntil(TwoMinutesCountedIn(killedData), TwoMinutesAtMost))
         << "two minutes were not counted";
     ASSERT_TRUE(TerminateProcess(killed.info.hProcess, 1));
     const DateValue killedAt = CurrentDate();
-    testing::WaitForExit(killed, Wait);
+    testing::WaitForExit(killed);
 
     // The next start lists the session and stores it.
     testing::StartedProcess next = testing::StartProgram(killedProgram, L"/autorun", temp.path());
     HWND nextWindow = testing::WaitForMainWindow(next);
     ASSERT_NE(nextWindow, nullptr);
-    ASSERT_NE(testing::WaitForTabPanel(nextWindow), nullptr);
-    HWND list = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            list = testing::ChildWithId(nextWindow, 23);
-            // The ended session and the start row of the running one.
-            return list != nullptr && ItemCountOf(list) == 2;
-        },
-        std::chrono::seconds(30)));
+    HWND list = testing::ChildWithId(nextWindow, 23);
+    // The ended session and the start row of the running one.
+    ASSERT_TRUE(testing::WaitUntil([&] { return ItemCountOf(list) == 2; }));
     const std::vector<HistoryRecord> history =
         testing::ReadHistoryFile(killedData / L"History.dat");
     ASSERT_EQ(history.size(), 1u);
@@ -201,25 +186,20 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     EXPECT_EQ(CellTextOf(next, list, 0, 0), LabelOf(recovered.switchOn));
     EXPECT_EQ(CellTextOf(next, list, 0, 1), LabelOf(recovered.switchOff));
     PostMessageW(nextWindow, WM_CLOSE, 0, 0);
-    EXPECT_EQ(testing::WaitForExit(next, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(next), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadHistoryFile(killedData / L"History.dat").size(), 2u);
     EXPECT_FALSE(fs::exists(killedData / L"Session.dat"));
 
     // Meanwhile the first recorder counted one minute per minute, alone, and
     // appends its one session when it is closed.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const std::optional<HistoryRecord> session = RunningSessionIn(twiceData);
-            return session && session->switchOff - session->switchOn >= 120;
-        },
-        TwoMinutesAtMost));
+    ASSERT_TRUE(testing::WaitUntil(TwoMinutesCountedIn(twiceData), TwoMinutesAtMost));
     PostMessageW(firstWindow, WM_CLOSE, 0, 0);
-    EXPECT_EQ(testing::WaitForExit(first, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(first), std::optional<DWORD>(0));
     const std::vector<HistoryRecord> sessions =
         testing::ReadHistoryFile(twiceData / L"History.dat");
     ASSERT_EQ(sessions.size(), 1u);
     PostMessageW(winnerWindow, WM_CLOSE, 0, 0);
-    EXPECT_EQ(testing::WaitForExit(winner, Wait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(winner), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadHistoryFile(temp / L"Gleichzeitig" / L"Data" / L"History.dat").size(),
               1u);
     if (WeekOfDate(CurrentDate()) != WeekOfDate(today) ||

@@ -1,5 +1,6 @@
 // Lumidor.exe started the way the Startup shortcut and a user start it, and
 // driven from outside the way Windows and other programs drive it.
+#include "core/control_numbers.h"
 #include "core/date.h"
 #include "core/history_record.h"
 #include "recording/usage_files.h"
@@ -19,12 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD ExitWait = 30000;
-
 // Sends WM_CLOSE as another program would, and waits for the end.
 std::optional<DWORD> CloseAndWait(testing::StartedProcess& process, HWND window) {
     PostMessageW(window, WM_CLOSE, 0, 0);
-    return testing::WaitForExit(process, ExitWait);
+    return testing::WaitForExit(process);
 }
 
 // The icon of a message box: its picture on screen is compared with the
@@ -46,9 +45,7 @@ LPCWSTR IconOnScreen(HWND box) {
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
     testing::Pixels shown(width, height);
-    HDC screen = GetDC(nullptr);
-    BitBlt(shown.context(), 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
+    shown.CopyScreenAt(place.left, place.top);
 
     for (LPCWSTR candidate : {IDI_WARNING, IDI_INFORMATION, IDI_ERROR, IDI_QUESTION}) {
         testing::Pixels drawn(width, height);
@@ -68,17 +65,15 @@ LPCWSTR IconOnScreen(HWND box) {
 
 // The same, once the box has painted itself.
 LPCWSTR IconShownIn(HWND box) {
-    LPCWSTR icon = IconOnScreen(box);
-    for (int waited = 0; icon == nullptr && waited < 40; ++waited) {
-        Sleep(50);
-        icon = IconOnScreen(box);
-    }
+    LPCWSTR icon = nullptr;
+    testing::WaitUntil([&] { return (icon = IconOnScreen(box)) != nullptr; });
     return icon;
 }
 
 DWORD_PTR QueryEndSession(HWND window) {
     DWORD_PTR answer = 99;
-    if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, ExitWait, &answer))
+    if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, testing::StateDeadline,
+                             &answer))
         return 99;
     return answer;
 }
@@ -95,10 +90,8 @@ TEST(Program, FindsItsDataBesideItselfFromAnyWorkingFolderAndExitsWithZero) {
         ASSERT_TRUE(process.started);
         HWND window = testing::WaitForMainWindow(process);
         ASSERT_NE(window, nullptr) << "no window for arguments " << arguments;
-        // The notification icon comes before the tab panel: once that is there,
-        // the mode shows. Only the exact "/autorun" records, read from the real
-        // command line behind a quoted program path with blanks and umlauts.
-        ASSERT_NE(testing::WaitForTabPanel(window), nullptr);
+        // Only the exact "/autorun" records, read from the real command line
+        // behind a quoted program path with blanks and umlauts.
         const bool recording = wcscmp(arguments, L"/autorun") == 0;
         EXPECT_EQ(IsWindowVisible(window) != FALSE, !recording) << arguments;
         EXPECT_EQ(testing::HasNotificationIcon(window), recording) << arguments;
@@ -138,10 +131,9 @@ TEST(Program, AQuitMessageFromAnotherProcessStillEndsTheSessionCleanly) {
     testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
     HWND window = testing::WaitForMainWindow(process);
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(testing::WaitForTabPanel(window), nullptr);
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     ASSERT_TRUE(PostThreadMessageW(thread, WM_QUIT, 0, 0));
-    EXPECT_EQ(testing::WaitForExit(process, ExitWait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(process), std::optional<DWORD>(0));
 
     const std::vector<HistoryRecord> history = testing::ReadHistoryFile(data / L"History.dat");
     ASSERT_EQ(history.size(), 1u);
@@ -174,14 +166,15 @@ TEST(Program, RecordingModeAsksBeforeTheCloseButtonEndsIt) {
 
     // Minimising hides the window instead.
     ShowWindow(window, SW_SHOW);
-    SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, ExitWait, nullptr);
+    SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, testing::StateDeadline,
+                        nullptr);
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_FALSE(IsIconic(window));
 
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
         PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        HWND question = testing::WaitForWindowOf(process, L"#32770", L"Lumidor", ExitWait);
+        HWND question = testing::WaitForDialogOf(process.info.dwProcessId, L"Lumidor");
         ASSERT_NE(question, nullptr);
         wchar_t text[256] = {};
         GetDlgItemTextW(question, 0xFFFF, text, 256);
@@ -206,15 +199,19 @@ TEST(Program, RecordingModeAsksBeforeTheCloseButtonEndsIt) {
         else
             PostMessageW(GetDlgItem(question, answer), BM_CLICK, 0, 0);
         if (answer == IDNO) {
-            // Still recording: the icon is there and the window answers.
-            for (int waited = 0; IsWindow(question) && waited < 100; ++waited)
-                Sleep(50);
-            EXPECT_FALSE(IsWindow(question)) << "Enter did not answer the question";
+            // Still recording: the icon is there and the window answers, once
+            // the program is back in its loop from the question. Had No ended
+            // it, the question of the next round would never come.
+            EXPECT_TRUE(testing::WaitUntil([&] { return !IsWindow(question); }))
+                << "Enter did not answer the question";
+            EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                                          testing::StateDeadline, nullptr),
+                      0);
             EXPECT_TRUE(testing::HasNotificationIcon(window));
             EXPECT_EQ(WaitForSingleObject(process.info.hProcess, 0), DWORD(WAIT_TIMEOUT));
         }
     }
-    EXPECT_EQ(testing::WaitForExit(process, ExitWait), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::WaitForExit(process), std::optional<DWORD>(0));
 }
 
 // Recorded data for this week and year and a few sessions, so that every tab
@@ -250,22 +247,40 @@ TEST(Program, ScreenshotOfEveryTab) {
     testing::StartedProcess process = testing::StartProgram(program, L"", temp.path());
     HWND window = testing::WaitForMainWindow(process);
     ASSERT_NE(window, nullptr);
-    // Identifier 0 is also the default of windows that have none: the class tells.
-    HWND tabPanel = testing::WaitForTabPanel(window);
-    ASSERT_NE(tabPanel, nullptr);
+    HWND tabPanel = testing::TabPanelOf(window);
     const fs::path folder = testing::ArtifactsFolder();
     fs::create_directories(folder);
-    const wchar_t* names[] = {L"Aktuell", L"Grafik", L"Verlauf", L"Einstellungen", L"Export"};
-    // The first ticks show the uptime.
-    Sleep(1500);
+    struct Tab {
+        const wchar_t* name;
+        const wchar_t* statusText;
+    };
+    const Tab tabs[] = {
+        {L"Aktuell", L" Zeigt Laufzeit seit dem Anmelden"},
+        {L"Grafik", L" Zeigt Laufzeit in einer Tage/Monate-Ansicht an"},
+        {L"Verlauf", L" Zeigt Ein- und Ausschaltzeiten"},
+        {L"Einstellungen", L" Legen Sie hier Ihre Einstellungen fest"},
+        {L"Export", L" Exportieren Sie hier die gespeicherten Daten"},
+    };
+    // The first tick shows the uptime in place of the zeros of the start.
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        for (int field = control::YearsField; field <= control::SecondsField; field += 2)
+            if (testing::TextOf(testing::ChildWithId(window, field)) != L"0")
+                return true;
+        return false;
+    })) << "no tick showed the uptime";
     for (int tab = 0; tab < 5; ++tab) {
         if (tab > 0)
-            SendMessageW(tabPanel, WM_KEYDOWN, VK_RIGHT, 0);
+            SendMessageTimeoutW(tabPanel, WM_KEYDOWN, VK_RIGHT, 0, SMTO_NORMAL,
+                                testing::StateDeadline, nullptr);
         EXPECT_EQ(SendMessageW(tabPanel, TCM_GETCURSEL, 0, 0), tab);
-        // Let the program serve the change and paint.
-        Sleep(400);
+        // The program has served the change once its status bar tells of the tab.
+        std::wstring status;
+        EXPECT_TRUE(testing::WaitUntil([&] {
+            return (status = testing::StatusTextOf(window)) == tabs[tab].statusText;
+        })) << "status bar shows \""
+            << status << "\" on " << tabs[tab].name;
         const fs::path file = folder / (std::wstring(L"tab-") + std::to_wstring(tab + 1) + L"-" +
-                                        names[tab] + L".png");
+                                        tabs[tab].name + L".png");
         EXPECT_TRUE(testing::SaveScreenshot(window, file)) << file;
     }
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));

@@ -1,5 +1,7 @@
 #include "tests/win32/win32_support.h"
 
+#include "core/control_numbers.h"
+
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -7,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -39,17 +42,17 @@ StartedProcess StartProgram(const std::filesystem::path& program, const std::wst
     return process;
 }
 
-std::optional<DWORD> WaitForExit(StartedProcess& process, DWORD milliseconds) {
+std::optional<DWORD> WaitForExit(StartedProcess& process, DWORD deadline) {
     if (!process.started)
         return std::nullopt;
     std::optional<DWORD> code;
-    if (WaitForSingleObject(process.info.hProcess, milliseconds) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.info.hProcess, deadline) == WAIT_OBJECT_0) {
         DWORD exitCode = 0;
         if (GetExitCodeProcess(process.info.hProcess, &exitCode))
             code = exitCode;
     } else {
         TerminateProcess(process.info.hProcess, 99);
-        WaitForSingleObject(process.info.hProcess, 5000);
+        WaitForSingleObject(process.info.hProcess, deadline);
     }
     CloseHandle(process.info.hThread);
     CloseHandle(process.info.hProcess);
@@ -57,55 +60,67 @@ std::optional<DWORD> WaitForExit(StartedProcess& process, DWORD milliseconds) {
     return code;
 }
 
-HWND WaitForWindowOf(const StartedProcess& process, const wchar_t* windowClass,
-                     const wchar_t* title, DWORD milliseconds) {
+namespace {
+
+// The first top-level window of the process with this class and title, either
+// nullptr for any; only a shown one if asked.
+HWND TopLevelWindowOf(DWORD processId, const wchar_t* windowClass, const wchar_t* title,
+                      bool shownOnly) {
     struct Search {
         DWORD processId;
         const wchar_t* windowClass;
         const wchar_t* title;
+        bool shownOnly;
         HWND found;
-    } search{process.info.dwProcessId, windowClass, title, nullptr};
-    for (DWORD waited = 0; process.started; waited += 50) {
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* search = reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != search->processId)
-                    return TRUE;
-                wchar_t text[256] = {};
-                GetWindowTextW(window, text, 256);
-                wchar_t className[256] = {};
-                GetClassNameW(window, className, 256);
-                if (wcscmp(text, search->title) == 0 &&
-                    (search->windowClass == nullptr ||
-                     wcscmp(className, search->windowClass) == 0)) {
-                    search->found = window;
-                    return FALSE;
-                }
+    } search{processId, windowClass, title, shownOnly, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != search->processId || (search->shownOnly && !IsWindowVisible(window)))
                 return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr || waited >= milliseconds)
-            break;
-        Sleep(50);
-    }
+            wchar_t text[256] = {};
+            GetWindowTextW(window, text, 256);
+            wchar_t className[256] = {};
+            GetClassNameW(window, className, 256);
+            if ((search->title == nullptr || wcscmp(text, search->title) == 0) &&
+                (search->windowClass == nullptr || wcscmp(className, search->windowClass) == 0)) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-HWND WaitForMainWindow(const StartedProcess& process, DWORD milliseconds) {
-    return WaitForWindowOf(process, nullptr, L"Quorrel - Lumidor 1.2.2", milliseconds);
+} // namespace
+
+HWND WaitForMainWindow(const StartedProcess& process) {
+    HWND window = nullptr;
+    // The export button is the last control the start builds.
+    const bool built =
+        process.started && WaitUntil([&] {
+            window = TopLevelWindowOf(process.info.dwProcessId, L"LumidorMainWindow",
+                                      L"Quorrel - Lumidor 1.2.2", false);
+            return window != nullptr && ChildWithId(window, control::ExportButton) != nullptr;
+        });
+    return built ? window : nullptr;
 }
 
-HWND WaitForTabPanel(HWND mainWindow, DWORD milliseconds) {
-    // The window exists before its controls do.
-    for (DWORD waited = 0;; waited += 50) {
-        if (HWND tabPanel = FindWindowExW(mainWindow, nullptr, WC_TABCONTROLW, nullptr))
-            return tabPanel;
-        if (waited >= milliseconds)
-            return nullptr;
-        Sleep(50);
-    }
+HWND TabPanelOf(HWND mainWindow) {
+    // Identifier 0 is also the default of windows that have none: the class tells.
+    return FindWindowExW(mainWindow, nullptr, WC_TABCONTROLW, nullptr);
+}
+
+HWND WaitForDialogOf(DWORD processId, const wchar_t* title) {
+    HWND dialog = nullptr;
+    WaitUntil([&] {
+        dialog = TopLevelWindowOf(processId, L"#32770", title, true);
+        return dialog != nullptr;
+    });
+    return dialog;
 }
 
 HWND ChildWithId(HWND window, int id) {
@@ -129,6 +144,39 @@ HWND ChildWithId(HWND window, int id) {
     return search.found;
 }
 
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                        StateDeadline, nullptr);
+    return text;
+}
+
+std::wstring StatusTextOf(HWND mainWindow) {
+    // A status bar's window text is that of its first part.
+    return TextOf(FindWindowExW(mainWindow, nullptr, STATUSCLASSNAMEW, nullptr));
+}
+
+std::wstring SelectedTreeItemText(HWND tree) {
+    wchar_t name[MAX_PATH] = {};
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = TreeView_GetSelection(tree);
+    item.pszText = name;
+    item.cchTextMax = MAX_PATH;
+    if (item.hItem == nullptr || !TreeView_GetItem(tree, &item))
+        return {};
+    return name;
+}
+
+void ServeMessagesFor(DWORD milliseconds) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 void PumpMessages() {
     MSG message;
     for (int round = 0; round < 20; ++round) {
@@ -138,6 +186,15 @@ void PumpMessages() {
         }
         Sleep(5);
     }
+}
+
+ULONGLONG LastWritten(const std::filesystem::path& file) {
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &attributes))
+        return 0;
+    return ULARGE_INTEGER{
+        {attributes.ftLastWriteTime.dwLowDateTime, attributes.ftLastWriteTime.dwHighDateTime}}
+        .QuadPart;
 }
 
 bool HasNotificationIcon(HWND window) {
@@ -183,45 +240,73 @@ int Pixels::DifferingFrom(const Pixels& other) const {
     return differing;
 }
 
+bool Pixels::CopyScreenAt(int left, int top) {
+    HDC screen = GetDC(nullptr);
+    const bool copied = BitBlt(context_, 0, 0, width_, height_, screen, left, top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return copied;
+}
+
+namespace {
+
+// Libpng reports an error by a jump back to the setjmp, here.
+bool WritePngRows(png_structp png, png_infop pngInfo, FILE* out, const Pixels& picture, int width,
+                  int height) {
+    if (setjmp(png_jmpbuf(png)) != 0)
+        return false;
+    png_init_io(png, out);
+    png_set_IHDR(png, pngInfo, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, pngInfo);
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = picture.at(x, y);
+            row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(pixel >> 16);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
+            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool WritePngFile(const Pixels& picture, int width, int height, const std::filesystem::path& file) {
+    FILE* out = _wfopen(file.c_str(), L"wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pngInfo = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool saved = out != nullptr && pngInfo != nullptr &&
+                 WritePngRows(png, pngInfo, out, picture, width, height);
+    png_destroy_write_struct(&png, &pngInfo);
+    if (out != nullptr)
+        saved = std::fclose(out) == 0 && saved;
+    return saved;
+}
+
+} // namespace
+
 bool SaveScreenshot(HWND window, const std::filesystem::path& file) {
     RECT box;
     if (!GetWindowRect(window, &box))
         return false;
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
-    Pixels picture(width, height);
-    HDC screen = GetDC(nullptr);
-    const bool copied =
-        BitBlt(picture.context(), 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-
-    bool saved = false;
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    FILE* out = _wfopen(file.c_str(), L"wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop pngInfo = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (copied && out != nullptr && pngInfo != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, out);
-        png_set_IHDR(png, pngInfo, static_cast<png_uint_32>(width),
-                     static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, pngInfo);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t pixel = picture.at(x, y);
-                row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(pixel >> 16);
-                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
-                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        saved = true;
-    }
-    png_destroy_write_struct(&png, &pngInfo);
-    if (out != nullptr)
-        saved = std::fclose(out) == 0 && saved;
-    return saved;
+    // What the program owes is painted now, also for a window of another
+    // process; Wine brings it to the screen once that program waits for
+    // messages again, which a round trip of a message gives it time for. The
+    // picture counts once two copies around such a round trip agree.
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    auto picture = std::make_unique<Pixels>(width, height);
+    auto before = std::make_unique<Pixels>(width, height);
+    picture->CopyScreenAt(box.left, box.top);
+    const bool settled = WaitUntil([&] {
+        std::swap(picture, before);
+        SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, StateDeadline, nullptr);
+        return picture->CopyScreenAt(box.left, box.top) && picture->DifferingFrom(*before) == 0;
+    });
+    return settled && WritePngFile(*picture, width, height, file);
 }
 
 std::filesystem::path ArtifactsFolder() {

@@ -1,5 +1,5 @@
 // Helpers for the tests that run under Wine: starting Lumidor.exe as Windows
-// and its users would.
+// and its users would, and waiting for what it shows.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,29 @@
 #include <string>
 
 namespace lumidor::testing {
+
+// How long a test waits for a state before it gives up, in milliseconds.
+// Generous, since the tests share a loaded machine: a wait ends as soon as its
+// state has come, so only a failing test ever waits this long.
+inline constexpr DWORD StateDeadline = 30000;
+
+// Serves this thread's messages, returning when one has come or after the
+// given milliseconds.
+void ServeMessagesFor(DWORD milliseconds);
+
+// Checks the state every few milliseconds until it holds or the deadline has
+// passed; true once it holds. This thread's messages are served meanwhile, so
+// a state that this thread's own windows bring about can come.
+template <typename State>
+bool WaitUntil(State state, DWORD deadline = StateDeadline) {
+    const ULONGLONG end = GetTickCount64() + deadline;
+    while (!state()) {
+        if (GetTickCount64() >= end)
+            return false;
+        ServeMessagesFor(10);
+    }
+    return true;
+}
 
 // The Lumidor.exe of this build (environment variable LUMIDOR_EXE).
 std::filesystem::path LumidorExe();
@@ -29,22 +52,38 @@ StartedProcess StartProgram(const std::filesystem::path& program, const std::wst
 
 // Waits for the end and returns the exit code; nullopt on a time-out (the
 // process is then killed).
-std::optional<DWORD> WaitForExit(StartedProcess& process, DWORD milliseconds);
+std::optional<DWORD> WaitForExit(StartedProcess& process, DWORD deadline = StateDeadline);
 
-// The process's top-level window with this class and title, once it exists
-// (hidden or not); nullptr after the time-out.
-HWND WaitForWindowOf(const StartedProcess& process, const wchar_t* windowClass,
-                     const wchar_t* title, DWORD milliseconds);
-// Lumidor's main window.
-HWND WaitForMainWindow(const StartedProcess& process, DWORD milliseconds = 30000);
+// Lumidor's main window once its start has built every control, hidden or
+// not: the window exists before its status bar, notification icon and tabs,
+// and a message it serves before then meets a half-built program.
+HWND WaitForMainWindow(const StartedProcess& process);
+// The tab panel of a built main window.
+HWND TabPanelOf(HWND mainWindow);
+// A dialog box of the process (a message box, the folder browser) with this
+// title, or any title for nullptr, once it shows: a dialog box is filled
+// before it is shown. Nullptr after the deadline.
+HWND WaitForDialogOf(DWORD processId, const wchar_t* title);
 
-// The tab panel of Lumidor's main window, once the window has built it.
-HWND WaitForTabPanel(HWND mainWindow, DWORD milliseconds = 10000);
 // The control with this identifier among the window's descendants (the pages
 // of the tab panel, which have none, apart).
 HWND ChildWithId(HWND window, int id);
-// Serves this thread's messages for a moment: painting, notifications.
+// The text of a window of any process; its program serves the question only
+// between two of its own steps.
+std::wstring TextOf(HWND window);
+// The text of the status bar of Lumidor's main window; it changes with the
+// tab once the program has served the change.
+std::wstring StatusTextOf(HWND mainWindow);
+// The text of the item selected in a tree view of this process; empty for none.
+std::wstring SelectedTreeItemText(HWND tree);
+// Serves this thread's messages for a short, fixed stretch (about 100 ms):
+// for checks that something does not happen, such as a tick after its timer
+// was stopped. A state is awaited with WaitUntil instead.
 void PumpMessages();
+
+// When the file was last written, 0 for no file, asked without opening it: a
+// reader that holds a file makes a program's replacement of it fail.
+ULONGLONG LastWritten(const std::filesystem::path& file);
 
 // Asks the notification area whether the window has its icon 0 there: the
 // shell accepts a change only to an icon it holds.
@@ -62,6 +101,8 @@ class Pixels {
     HDC context() const { return context_; }
     std::uint32_t at(int x, int y) const;
     int DifferingFrom(const Pixels& other) const;
+    // Copies the screen's box with this top left corner into the picture.
+    bool CopyScreenAt(int left, int top);
 
   private:
     int width_;
@@ -72,7 +113,8 @@ class Pixels {
     void* bits_ = nullptr;
 };
 
-// Copies what the screen shows of the window into a PNG file.
+// Copies what the screen shows of the window into a PNG file, once the
+// window's program has painted all it owes and the screen shows it.
 bool SaveScreenshot(HWND window, const std::filesystem::path& file);
 
 // The folder for test artifacts (environment variable LUMIDOR_ARTIFACTS).
