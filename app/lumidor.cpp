@@ -93,6 +93,10 @@ void RunStartedApp(App& app, Recorder& recorder) {
     LoadAndTrimHistory(app);
     if (app.recordingMode)
         AddStartRow(app);
+    app.started = true;
+    // An end of the Windows session that came during the start.
+    if (app.endOfSessionWaits)
+        RunShutdownSequence(app, recorder);
 
     RunEventLoop(app);
     // A quit message, or a failure to get the next message, ends the loop

@@ -35,6 +35,13 @@ struct App {
     // History.dat could not take it at the start: this run's own running
     // session is not stored over it, and the shutdown tries it again first.
     bool endedSessionWaits = false;
+    // Set once the start sequence has finished. A close or an end of the
+    // Windows session that comes before must not shut down a half-built run:
+    // its limit fields would not hold the loaded limits yet.
+    bool started = false;
+    // The Windows session asked to end while the run was starting; the
+    // shutdown runs as soon as the start has finished.
+    bool endOfSessionWaits = false;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
     Image ChartImage;

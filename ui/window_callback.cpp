@@ -69,10 +69,19 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, u
                                                  std::uintptr_t first, std::intptr_t) {
     switch (message) {
     case platform::MessageClose:
-        // The toolkit then turns the close into the close event.
-        RunShutdownSequence(app, recorder);
+        // The toolkit then turns the close into the close event. Before the
+        // start has finished, that event ends the run at once, and the end
+        // steps shut it down.
+        if (app.started)
+            RunShutdownSequence(app, recorder);
         return std::nullopt;
     case platform::MessageQueryEndSession:
+        // Windows may end the process once it has the answer; what the start
+        // stored as the running session then comes back at the next start.
+        if (!app.started) {
+            app.endOfSessionWaits = true;
+            return 1;
+        }
         RunShutdownSequence(app, recorder);
         return 1;
     case platform::MessageSysCommand:

@@ -11,7 +11,9 @@
 
 namespace lumidor {
 
-// A result ends the message; nullopt lets the toolkit handle it as usual.
+// A result ends the message; nullopt lets the toolkit handle it as usual. A
+// close or an end of the Windows session that comes while the run is still
+// starting is served once the start has finished.
 std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, unsigned message,
                                                  std::uintptr_t first, std::intptr_t second);
 

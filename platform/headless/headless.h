@@ -185,6 +185,10 @@ void SetItemChecked(int control, int item, bool checked);
 void ClickNotificationIcon(bool rightButton = false);
 void DoubleClickNotificationIcon(bool rightButton = false);
 
+// Runs the action right after the control of this number is created, as a
+// message of another process that arrives while the start is under way.
+void WhenControlCreated(int number, std::function<void()> action);
+
 // Runs every timer procedure once per tick.
 void DeliverTicks(int ticks);
 

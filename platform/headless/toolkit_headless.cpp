@@ -33,6 +33,7 @@ struct ToolkitState {
     int selectedTab = 0;
     std::vector<headless::Control> controls;
     std::vector<int> refusedControls;
+    std::map<int, std::function<void()>> whenCreated;
 
     std::deque<platform::Event> events;
     std::deque<std::function<void()>> script;
@@ -121,6 +122,10 @@ bool MainWindowInFront() {
 void AllowMainWindow(bool allowed) {
     toolkit.mainWindowAllowed = allowed;
 }
+void WhenControlCreated(int number, std::function<void()> action) {
+    toolkit.whenCreated[number] = std::move(action);
+}
+
 void RefuseControl(int number) {
     toolkit.refusedControls.push_back(number);
 }
@@ -392,6 +397,8 @@ bool CreateControl(const ControlSetup& setup) {
                     : setup.kind == ControlKind::SpinField  ? 1
                                                             : 0;
     toolkit.controls.push_back(std::move(control));
+    if (const auto action = toolkit.whenCreated.extract(setup.number))
+        action.mapped()();
     return true;
 }
 

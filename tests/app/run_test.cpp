@@ -201,9 +201,9 @@ TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
     };
     const ModeCase cases[] = {
         {"recording mode", "\"Lumidor.exe\" /autorun",
-         join({"stop timer", "remove icon"}, deletions,
-              {"replace Settings.ini", "write History.dat", "delete Session.dat",
-               "release claim"})},
+         join(
+             {"stop timer", "remove icon"}, deletions,
+             {"replace Settings.ini", "write History.dat", "delete Session.dat", "release claim"})},
         {"viewing mode", "\"Lumidor.exe\"",
          join({"stop timer"}, deletions, {"replace Settings.ini"})},
     };
@@ -320,6 +320,72 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
                   (std::vector<HistoryRecord>{{start, end}}));
         EXPECT_EQ(std::ranges::count(headless::Journal(), "replace Settings.ini"), 1);
         EXPECT_EQ(testing::ReadFileBytes(data / "Settings.ini").size(), 63u);
+    }
+}
+
+// Another program closes the window, or Windows ends its session, while the
+// run is still building its window (the shell, asked for the icon or the
+// shortcut, serves such messages meanwhile). The limit fields do not hold the
+// loaded limits yet: nothing is pruned or saved by them; the session end is
+// allowed at once and served when the start has finished, which then leaves no
+// timer and no icon behind; the session is appended once.
+TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
+    struct Arrival {
+        std::string_view name;
+        unsigned message;
+        int afterControl;
+    };
+    const Arrival arrivals[] = {
+        {"session end before the controls", platform::MessageQueryEndSession,
+         control::YearsCaption},
+        {"session end after the limit fields", platform::MessageQueryEndSession,
+         control::HistoryLimitField},
+        {"close after the limit fields", platform::MessageClose, control::HistoryLimitField},
+    };
+    const fs::path data = temp / "Lumidor" / "Data";
+    const std::string settings =
+        "CalendarWeeksLimit = 20\r\nYearLimit = 10\r\nHistoryItemsLimit = 3\r\n";
+    const DateValue start = DateFromFields(2011, 3, 9, 10, 0, 0);
+    for (const Arrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.name);
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+        WriteTenWeeksAndSixYears(data);
+        testing::WriteFileText(data / "Settings.ini", settings);
+        testing::SetNow(start);
+        std::intptr_t answer = -1;
+        headless::WhenControlCreated(
+            arrival.afterControl, [&] { answer = headless::SendWindowMessage(arrival.message); });
+        bool iconAfterStart = true;
+        bool timerAfterStart = true;
+        std::vector<std::uint8_t> weekAfterTicks;
+        headless::QueueStep([&] {
+            iconAfterStart = headless::NotificationIconPresent();
+            timerAfterStart = headless::TimerRunning();
+            testing::AdvanceClock(120);
+            headless::DeliverTicks(120);
+            weekAfterTicks = testing::ReadFileBytes(data / "Weeks" / "2011-10.dat");
+            headless::SendWindowMessage(platform::MessageClose);
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+
+        const bool sessionEnd = arrival.message == platform::MessageQueryEndSession;
+        EXPECT_EQ(answer, sessionEnd ? 1 : 0);
+        // A close ends the run before the script runs.
+        EXPECT_EQ(headless::ScriptRanOut(), false);
+        if (sessionEnd) {
+            EXPECT_FALSE(iconAfterStart);
+            EXPECT_FALSE(timerAfterStart);
+            EXPECT_EQ(weekAfterTicks, std::vector<std::uint8_t>(WeekRecordSize, 0));
+        }
+        EXPECT_EQ(NamesIn(data / "Weeks").size(), 10u);
+        EXPECT_EQ(NamesIn(data / "Months").size(), 6u);
+        const std::vector<std::uint8_t> saved = testing::ReadFileBytes(data / "Settings.ini");
+        EXPECT_EQ(std::string(saved.begin(), saved.end()), settings);
+        EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
+                  (std::vector<HistoryRecord>{{start, start}}));
+        EXPECT_FALSE(fs::exists(data / "Session.dat"));
     }
 }
 
