@@ -121,6 +121,44 @@ TEST(Program, RecordingModeRunsHiddenWithANotificationIconUntilTheSessionEnds) {
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
 }
 
+// Windows ends its session while the program is still building its window
+// (the shell, asked for the notification icon, serves messages meanwhile): the
+// end is allowed at once and served once the start has finished, so the limit
+// fields hold the loaded limits, no icon stays behind, and the session is
+// stored once.
+TEST(Program, AnEndOfTheWindowsSessionDuringTheStartIsServedOnceTheStartHasFinished) {
+    testing::TempFolder temp;
+    const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
+    const fs::path data = temp / L"Lumidor" / L"Data";
+    fs::create_directories(data / L"Weeks");
+    for (int week = 1; week <= 10; ++week)
+        testing::WriteFileBytes(data / L"Weeks" / WeekFileName(2001, week),
+                                std::vector<std::uint8_t>(WeekRecordSize, 0));
+    const std::string settings =
+        "CalendarWeeksLimit = 20\r\nYearLimit = 10\r\nHistoryItemsLimit = 3\r\n";
+    testing::WriteFileText(data / L"Settings.ini", settings);
+
+    testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
+    HWND window = testing::WaitForBareMainWindow(process);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(QueryEndSession(window), 1u);
+    ASSERT_NE(testing::WaitForMainWindow(process), nullptr);
+    // Stored once the start has finished.
+    EXPECT_TRUE(testing::WaitUntil(
+        [&] { return testing::ReadHistoryFile(data / L"History.dat").size() == 1; }));
+    EXPECT_FALSE(testing::HasNotificationIcon(window));
+    // The session end was cancelled by another program: the run goes on until
+    // closed, and stores nothing more.
+    EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::ReadHistoryFile(data / L"History.dat").size(), 1u);
+    const std::vector<std::uint8_t> saved = testing::ReadFileBytes(data / L"Settings.ini");
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), settings);
+    std::size_t weeks = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / L"Weeks"))
+        weeks += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(weeks, 10u);
+}
+
 // Another process ends the message loop with a quit message, not a close: the
 // session and the settings are kept all the same.
 TEST(Program, AQuitMessageFromAnotherProcessStillEndsTheSessionCleanly) {

@@ -109,6 +109,17 @@ HWND WaitForMainWindow(const StartedProcess& process) {
     return built ? window : nullptr;
 }
 
+HWND WaitForBareMainWindow(const StartedProcess& process) {
+    HWND window = nullptr;
+    WaitUntil([&] {
+        window = process.started ? TopLevelWindowOf(process.info.dwProcessId, L"LumidorMainWindow",
+                                                    L"Quorrel - Lumidor 1.2.2", false)
+                                 : nullptr;
+        return window != nullptr;
+    });
+    return window;
+}
+
 HWND TabPanelOf(HWND mainWindow) {
     // Identifier 0 is also the default of windows that have none: the class tells.
     return FindWindowExW(mainWindow, nullptr, WC_TABCONTROLW, nullptr);

@@ -58,6 +58,9 @@ std::optional<DWORD> WaitForExit(StartedProcess& process, DWORD deadline = State
 // not: the window exists before its status bar, notification icon and tabs,
 // and a message it serves before then meets a half-built program.
 HWND WaitForMainWindow(const StartedProcess& process);
+// Lumidor's main window as soon as it exists, before the start has built
+// anything in it: for what a message does to a program still starting.
+HWND WaitForBareMainWindow(const StartedProcess& process);
 // The tab panel of a built main window.
 HWND TabPanelOf(HWND mainWindow);
 // A dialog box of the process (a message box, the folder browser) with this
