@@ -102,11 +102,29 @@ class Window : public ::testing::Test {
         children = ChildrenById(mainWindow);
         tabPanel = children[control::TabPanel];
         ASSERT_NE(tabPanel, nullptr);
-        testing::PumpMessages();
+        // What building the window queued (sizes, paints) is served first.
+        testing::WaitUntil([] {
+            MSG message;
+            return !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        });
     }
     void TearDown() override {
         platform::ReleaseToolkit();
         EXPECT_EQ(FindWindowW(L"LumidorMainWindow", nullptr), nullptr);
+    }
+
+    // The toolkit's next event; a close, which no test waits for in vain, once
+    // the deadline has passed without one, so a missing event fails its test
+    // instead of hanging it.
+    platform::Event NextEvent() {
+        static HWND closed;
+        closed = mainWindow;
+        const UINT_PTR deadline =
+            SetTimer(nullptr, 0, testing::StateDeadline,
+                     [](HWND, UINT, UINT_PTR, DWORD) { PostMessageW(closed, WM_CLOSE, 0, 0); });
+        const platform::Event event = platform::WaitForEvent();
+        KillTimer(nullptr, deadline);
+        return event;
     }
 
     // Where a control stands within the page area of the tab panel.
@@ -305,7 +323,7 @@ TEST_F(Window, OnlyTheSelectedTabsControlsAreVisible) {
         SCOPED_TRACE("tab " + std::to_string(selected));
         if (selected > 0) {
             NextTab();
-            const platform::Event event = platform::WaitForEvent();
+            const platform::Event event = NextEvent();
             EXPECT_EQ(event.type, platform::EventType::Control);
             EXPECT_EQ(event.control, control::TabPanel);
             EXPECT_EQ(event.controlKind, platform::ControlEventKind::SelectionChanged);
@@ -516,13 +534,17 @@ TEST_F(Window, ItemsCellsChecksAndPictures) {
     // And on the screen, in front of the chart frame around it.
     platform::SetControlState(control::TabPanel, 1);
     RedrawWindow(mainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    testing::PumpMessages();
     RECT place;
     GetWindowRect(Control(control::ChartView), &place);
-    screen = GetDC(nullptr);
-    EXPECT_EQ(GetPixel(screen, place.left + 11, place.top + 22), RGB(200, 30, 40));
-    EXPECT_EQ(GetPixel(screen, place.left + 100, place.top + 100), RGB(255, 255, 255));
-    ReleaseDC(nullptr, screen);
+    const auto onScreen = [&](int x, int y) {
+        HDC screen = GetDC(nullptr);
+        const COLORREF pixel = GetPixel(screen, place.left + x, place.top + y);
+        ReleaseDC(nullptr, screen);
+        return pixel;
+    };
+    // The screen shows the painted picture once the display has drawn it.
+    EXPECT_TRUE(testing::WaitUntil([&] { return onScreen(11, 22) == RGB(200, 30, 40); }));
+    EXPECT_EQ(onScreen(100, 100), RGB(255, 255, 255));
     EXPECT_EQ(PlaceInPage(Control(control::ChartView)), (Box{8, 40, 365, 220}));
 }
 
@@ -536,7 +558,7 @@ TEST_F(Window, NotificationsBecomeEventsAfterTheCallbackSawThem) {
             return std::optional<std::intptr_t>(0);
         return std::optional<std::intptr_t>();
     });
-    const auto next = [] { return platform::WaitForEvent(); };
+    const auto next = [this] { return NextEvent(); };
 
     SendMessageW(mainWindow, WM_APP + 1, 0, WM_LBUTTONDOWN);
     SendMessageW(Control(control::AutostartCheckbox), BM_CLICK, 0, 0);
@@ -619,8 +641,7 @@ TEST_F(Window, TimersTickInTheEventLoopAndInsideMessageBoxes) {
     ASSERT_NE(timer, 0u);
 
     platform::BringMainWindowToFront();
-    testing::PumpMessages();
-    ASSERT_EQ(GetForegroundWindow(), mainWindow);
+    ASSERT_TRUE(testing::WaitUntil([this] { return GetForegroundWindow() == mainWindow; }));
     EXPECT_EQ(platform::ShowMessage("Lumidor", "Wirklich?", platform::MessageIcon::Warning,
                                     platform::MessageButtons::YesNoDefaultNo),
               platform::MessageAnswer::No);
@@ -641,7 +662,7 @@ TEST_F(Window, TimersTickInTheEventLoopAndInsideMessageBoxes) {
         if (watch.ticks >= 3)
             PostMessageW(mainWindow, WM_CLOSE, 0, 0);
     });
-    EXPECT_EQ(platform::WaitForEvent().type, platform::EventType::Close);
+    EXPECT_EQ(NextEvent().type, platform::EventType::Close);
     EXPECT_GE(watch.ticks, 3);
     platform::StopTimer(closer);
     platform::StopTimer(timer);
