@@ -48,9 +48,7 @@ FilesState filesState;
 
 // Files are told apart by their absolute, normalised path.
 std::string KeyOf(const std::filesystem::path& path) {
-    std::error_code error;
-    auto absolute = std::filesystem::absolute(path, error);
-    return (error ? path : absolute).lexically_normal().string();
+    return headless::NormalPath(path).string();
 }
 
 bool MayOpen(const std::string& key, bool forWriting) {
@@ -133,6 +131,12 @@ bool WriteWithinBudget(const platform::OpenFile& file, const void* bytes, std::s
 } // namespace
 
 namespace headless {
+
+std::filesystem::path NormalPath(const std::filesystem::path& path) {
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    return (error ? path : absolute).lexically_normal();
+}
 
 void ResetFiles() {
     ReleaseHeldFiles();

@@ -14,6 +14,10 @@ void ResetJournal();
 void ResetTextRecord();
 void ResetRecorderClaim();
 
+// A path made absolute and normal, so that two spellings of one file or
+// folder compare equal.
+std::filesystem::path NormalPath(const std::filesystem::path& path);
+
 // Adds a call to the journal once a test started it; a file's path is given
 // relative to the journal's folder.
 void Note(std::string_view call);

@@ -20,11 +20,9 @@ struct ClaimState {
 
 ClaimState claims;
 
-// One folder, whatever the spelling: absolute, normalised, no trailing separator.
+// One folder, whatever the spelling, with a trailing separator or without.
 std::string KeyOf(const std::filesystem::path& folder) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-    std::string key = (error ? folder : absolute).lexically_normal().generic_string();
+    std::string key = headless::NormalPath(folder).generic_string();
     while (key.size() > 1 && key.back() == '/')
         key.pop_back();
     return key;
