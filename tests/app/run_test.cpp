@@ -29,6 +29,13 @@ class Run : public ::testing::Test {
         headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
     }
     void TearDown() override { headless::Reset(); }
+
+    // A fresh process of the program in the folder, for each case of a table.
+    void NewProcess(const std::string& commandLine) {
+        headless::Reset();
+        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+        headless::SetCommandLine(commandLine);
+    }
     testing::TempFolder temp;
 };
 
@@ -210,9 +217,7 @@ TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
     const fs::path data = temp / "Lumidor" / "Data";
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        headless::Reset();
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        headless::SetCommandLine(c.commandLine);
+        NewProcess(c.commandLine);
         WriteTenWeeksAndSixYears(data);
         // In week 10 of 2011: a counted minute goes into files that exist.
         testing::SetNow(DateFromFields(2011, 3, 9, 10, 0, 0));
@@ -256,9 +261,7 @@ TEST_F(Run, ALimitFieldThatCouldNotBeCreatedLimitsNothing) {
     const std::string settings = "CalendarWeeksLimit = 5\nYearLimit = 3\nHistoryItemsLimit = 20\n";
     for (const MissingField& c : cases) {
         SCOPED_TRACE(c.name);
-        headless::Reset();
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        headless::SetCommandLine("\"Lumidor.exe\"");
+        NewProcess("\"Lumidor.exe\"");
         WriteTenWeeksAndSixYears(data);
         std::vector<std::uint8_t> history;
         for (int session = 0; session < 40; ++session) {
@@ -298,9 +301,7 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
     const DateValue start = DateFromFields(2011, 10, 19, 10, 0, 0);
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
-        headless::Reset();
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+        NewProcess("\"Lumidor.exe\" /autorun");
         fs::remove_all(data);
         testing::SetNow(start);
         headless::QueueStep([&] {
@@ -348,9 +349,7 @@ TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
     const DateValue start = DateFromFields(2011, 3, 9, 10, 0, 0);
     for (const Arrival& arrival : arrivals) {
         SCOPED_TRACE(arrival.name);
-        headless::Reset();
-        headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
-        headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+        NewProcess("\"Lumidor.exe\" /autorun");
         WriteTenWeeksAndSixYears(data);
         testing::WriteFileText(data / "Settings.ini", settings);
         testing::SetNow(start);
