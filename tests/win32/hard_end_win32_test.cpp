@@ -92,14 +92,6 @@ int ItemCountOf(HWND list) {
     return static_cast<int>(count);
 }
 
-std::wstring Wide(const std::string& utf8) {
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            static_cast<int>(wide.size()))));
-    return wide;
-}
-
 // The session label a cell shows for a moment, as the list writes it.
 std::wstring LabelOf(DateValue moment) {
     static const char* const Weekdays[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
@@ -109,7 +101,7 @@ std::wstring LabelOf(DateValue moment) {
                   Weekdays[WeekdayOfDate(moment)], DayOfDate(moment), MonthOfDate(moment),
                   YearOfDate(moment), HourOfDate(moment), MinuteOfDate(moment),
                   SecondOfDate(moment));
-    return Wide(text);
+    return testing::Wide(text);
 }
 
 // The scenes run side by side, so the two minutes they wait for are the same.

@@ -4,6 +4,7 @@
 #include "core/date.h"
 #include "core/history_record.h"
 #include "recording/usage_files.h"
+#include "tests/support/expected_window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_support.h"
 
@@ -288,17 +289,6 @@ TEST(Program, ScreenshotOfEveryTab) {
     HWND tabPanel = testing::TabPanelOf(window);
     const fs::path folder = testing::ArtifactsFolder();
     fs::create_directories(folder);
-    struct Tab {
-        const wchar_t* name;
-        const wchar_t* statusText;
-    };
-    const Tab tabs[] = {
-        {L"Aktuell", L" Zeigt Laufzeit seit dem Anmelden"},
-        {L"Grafik", L" Zeigt Laufzeit in einer Tage/Monate-Ansicht an"},
-        {L"Verlauf", L" Zeigt Ein- und Ausschaltzeiten"},
-        {L"Einstellungen", L" Legen Sie hier Ihre Einstellungen fest"},
-        {L"Export", L" Exportieren Sie hier die gespeicherten Daten"},
-    };
     // The first tick shows the uptime in place of the zeros of the start.
     EXPECT_TRUE(testing::WaitUntil([&] {
         for (int field = control::YearsField; field <= control::SecondsField; field += 2)
@@ -312,13 +302,15 @@ TEST(Program, ScreenshotOfEveryTab) {
                                 testing::StateDeadline, nullptr);
         EXPECT_EQ(SendMessageW(tabPanel, TCM_GETCURSEL, 0, 0), tab);
         // The program has served the change once its status bar tells of the tab.
+        const std::wstring name = testing::Wide(testing::expected::Tabs[tab].caption);
+        const std::wstring statusText = testing::Wide(testing::expected::Tabs[tab].statusText);
         std::wstring status;
         EXPECT_TRUE(testing::WaitUntil([&] {
-            return (status = testing::StatusTextOf(window)) == tabs[tab].statusText;
+            return (status = testing::StatusTextOf(window)) == statusText;
         })) << "status bar shows \""
-            << status << "\" on " << tabs[tab].name;
-        const fs::path file = folder / (std::wstring(L"tab-") + std::to_wstring(tab + 1) + L"-" +
-                                        tabs[tab].name + L".png");
+            << status << "\" on " << name;
+        const fs::path file =
+            folder / (std::wstring(L"tab-") + std::to_wstring(tab + 1) + L"-" + name + L".png");
         EXPECT_TRUE(testing::SaveScreenshot(window, file)) << file;
     }
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));

@@ -95,6 +95,12 @@ HWND TopLevelWindowOf(DWORD processId, const wchar_t* windowClass, const wchar_t
     return search.found;
 }
 
+// Lumidor's main window, hidden or not, as far as it exists yet.
+HWND MainWindowOf(const StartedProcess& process) {
+    return TopLevelWindowOf(process.info.dwProcessId, L"LumidorMainWindow",
+                            L"Quorrel - Lumidor 1.2.2", false);
+}
+
 } // namespace
 
 HWND WaitForMainWindow(const StartedProcess& process) {
@@ -102,8 +108,7 @@ HWND WaitForMainWindow(const StartedProcess& process) {
     // The export button is the last control the start builds.
     const bool built =
         process.started && WaitUntil([&] {
-            window = TopLevelWindowOf(process.info.dwProcessId, L"LumidorMainWindow",
-                                      L"Quorrel - Lumidor 1.2.2", false);
+            window = MainWindowOf(process);
             return window != nullptr && ChildWithId(window, control::ExportButton) != nullptr;
         });
     return built ? window : nullptr;
@@ -111,12 +116,11 @@ HWND WaitForMainWindow(const StartedProcess& process) {
 
 HWND WaitForBareMainWindow(const StartedProcess& process) {
     HWND window = nullptr;
-    WaitUntil([&] {
-        window = process.started ? TopLevelWindowOf(process.info.dwProcessId, L"LumidorMainWindow",
-                                                    L"Quorrel - Lumidor 1.2.2", false)
-                                 : nullptr;
-        return window != nullptr;
-    });
+    if (process.started)
+        WaitUntil([&] {
+            window = MainWindowOf(process);
+            return window != nullptr;
+        });
     return window;
 }
 
@@ -156,10 +160,19 @@ HWND ChildWithId(HWND window, int id) {
 }
 
 std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+    wchar_t text[512] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
                         StateDeadline, nullptr);
     return text;
+}
+
+std::wstring Wide(std::string_view utf8) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+    return wide;
 }
 
 std::wstring StatusTextOf(HWND mainWindow) {

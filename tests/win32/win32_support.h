@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumidor::testing {
 
@@ -74,6 +75,9 @@ HWND ChildWithId(HWND window, int id);
 // The text of a window of any process; its program serves the question only
 // between two of its own steps.
 std::wstring TextOf(HWND window);
+// A UTF-8 literal of a test in UTF-16, converted here and not by the program,
+// so that a fault in the program's own conversion cannot hide on both sides.
+std::wstring Wide(std::string_view utf8);
 // The text of the status bar of Lumidor's main window; it changes with the
 // tab once the program has served the change.
 std::wstring StatusTextOf(HWND mainWindow);

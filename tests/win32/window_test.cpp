@@ -22,20 +22,8 @@ namespace {
 using platform::ControlKind;
 namespace expected = testing::expected;
 
-std::wstring Wide(std::string_view text) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
-    return text;
-}
+using testing::TextOf;
+using testing::Wide;
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[128] = {};
