@@ -8,6 +8,7 @@
 // this desktop. Lacking: a claimer on another user's desktop or on another
 // computer cannot be reached with that request.
 #include "platform/recorder_claim.h"
+#include "platform/win32/long_path_win32.h"
 #include "platform/win32/toolkit_win32.h"
 
 #include <windows.h>
@@ -43,9 +44,9 @@ std::wstring Hex(unsigned long long value, int digits) {
 // serial number and its file index. A folder that cannot be opened is named by
 // its full path in upper case, hashed.
 std::wstring FolderKey(const std::filesystem::path& folder) {
-    HANDLE opened =
-        CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE opened = CreateFileW(FileSystemPath(folder).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (opened != INVALID_HANDLE_VALUE) {
         BY_HANDLE_FILE_INFORMATION info{};
         const bool known = GetFileInformationByHandle(opened, &info) != 0;
@@ -85,8 +86,9 @@ std::uint32_t TagOf(const std::wstring& key) {
 // Write access: only who may change the data may claim it. No sharing: any
 // other open of the file fails while this one lasts.
 HANDLE OpenLockFile(const std::filesystem::path& dataFolder) {
-    return CreateFileW((dataFolder / LockFileName).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(FileSystemPath(dataFolder / LockFileName).c_str(),
+                       GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 } // namespace
