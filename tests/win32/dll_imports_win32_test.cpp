@@ -74,43 +74,31 @@ std::optional<std::vector<std::string>> ImportedDlls(const std::vector<std::uint
         return name;
     };
 
+    // Both tables are rows of descriptors up to one without a name; each
+    // names its DLL by an address.
     std::vector<std::string> dlls;
-    const IMAGE_DATA_DIRECTORY& imports =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (imports.VirtualAddress != 0) {
-        const std::optional<std::size_t> at = fileOffset(imports.VirtualAddress);
+    const auto readTable = [&]<typename Descriptor>(int directory, DWORD Descriptor::*dllName) {
+        const DWORD address = nt->OptionalHeader.DataDirectory[directory].VirtualAddress;
+        if (address == 0)
+            return true;
+        const std::optional<std::size_t> at = fileOffset(address);
         if (!at)
-            return std::nullopt;
-        for (std::size_t entry = *at;; entry += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-            const auto descriptor = RecordAt<IMAGE_IMPORT_DESCRIPTOR>(image, entry);
+            return false;
+        for (std::size_t entry = *at;; entry += sizeof(Descriptor)) {
+            const auto descriptor = RecordAt<Descriptor>(image, entry);
             if (!descriptor)
-                return std::nullopt;
-            if (descriptor->Name == 0)
-                break;
-            const std::optional<std::string> name = nameAt(descriptor->Name);
+                return false;
+            if ((*descriptor).*dllName == 0)
+                return true;
+            const std::optional<std::string> name = nameAt((*descriptor).*dllName);
             if (!name)
-                return std::nullopt;
+                return false;
             dlls.push_back(*name);
         }
-    }
-    const IMAGE_DATA_DIRECTORY& delayed =
-        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
-    if (delayed.VirtualAddress != 0) {
-        const std::optional<std::size_t> at = fileOffset(delayed.VirtualAddress);
-        if (!at)
-            return std::nullopt;
-        for (std::size_t entry = *at;; entry += sizeof(IMAGE_DELAYLOAD_DESCRIPTOR)) {
-            const auto descriptor = RecordAt<IMAGE_DELAYLOAD_DESCRIPTOR>(image, entry);
-            if (!descriptor)
-                return std::nullopt;
-            if (descriptor->DllNameRVA == 0)
-                break;
-            const std::optional<std::string> name = nameAt(descriptor->DllNameRVA);
-            if (!name)
-                return std::nullopt;
-            dlls.push_back(*name);
-        }
-    }
+    };
+    if (!readTable(IMAGE_DIRECTORY_ENTRY_IMPORT, &IMAGE_IMPORT_DESCRIPTOR::Name) ||
+        !readTable(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT, &IMAGE_DELAYLOAD_DESCRIPTOR::DllNameRVA))
+        return std::nullopt;
     return dlls;
 }
 
