@@ -37,9 +37,12 @@ std::wstring FileSystemPath(const std::filesystem::path& path) {
     if (text.empty() || text.starts_with(DevicePrefix))
         return text;
     // Also a short relative path may be long once the working folder is before it.
-    const std::wstring full = FullPath(text);
+    std::wstring full = FullPath(text);
     if (full.size() < LongPathFrom)
         return text;
+    // Where the system could not make it full, the path is taken as given,
+    // but the extended form still needs backslashes.
+    std::replace(full.begin(), full.end(), L'/', L'\\');
     if (full.starts_with(SharePrefix))
         return std::wstring(ExtendedSharePrefix) + full.substr(SharePrefix.size());
     return std::wstring(ExtendedPrefix) + full;
