@@ -1,7 +1,10 @@
 #include "app/lumidor.h"
+#include "platform/system_dlls.h"
 #include "platform/toolkit.h"
 
 int main() {
+    // Before anything loads a DLL by name.
+    lumidor::platform::LoadDllsOnlyFromSystem();
     // The exit code is 0 in every case, also when memory runs out.
     try {
         return lumidor::RunLumidor();

@@ -1,7 +1,8 @@
-// One recording process per data folder, among all processes of the machine:
-// every user and every logon session. The claim is held by something the system
-// itself gives up when the process ends, however it ends, so a crash or a power
-// cut never leaves a folder claimed.
+// One recording process per data folder, among all processes that reach it:
+// every user, every logon session, and other computers through a share. Only
+// who may write the folder can claim it. The claim is held by something the
+// system itself gives up when the process ends, however it ends, so a crash or
+// a power cut never leaves a folder claimed.
 #pragma once
 
 #include <chrono>
@@ -12,7 +13,8 @@ namespace lumidor::platform {
 enum class RecorderClaim {
     Taken,         // this process holds the claim of the folder now
     HeldElsewhere, // another process holds it
-    Unavailable,   // the system could not tell: nothing could be made to hold a claim
+    Unavailable,   // nothing could be made to hold a claim (a folder that cannot be
+                   // written or is missing): whether another process records is unknown
 };
 
 // Claims the data folder for this process until ReleaseRecorderClaim or the end

@@ -3,6 +3,7 @@
 // tab's page, so hiding a page hides its controls while each control keeps
 // its own shown or hidden state.
 #include "platform/win32/dib_win32.h"
+#include "platform/win32/system_dlls_win32.h"
 #include "platform/win32/text_win32.h"
 #include "platform/win32/toolkit_win32.h"
 
@@ -79,6 +80,16 @@ INT_PTR CALLBACK PageProcedure(HWND page, UINT message, WPARAM first, LPARAM sec
     }
 }
 
+// UxTheme is not one of Windows' known DLLs: imported by the program, it would
+// be looked for beside the program first. Without it a page keeps the plain
+// dialog background.
+void GiveTabBackground(HWND page) {
+    static const auto enableTexture = SystemFunction<decltype(&EnableThemeDialogTexture)>(
+        L"uxtheme.dll", "EnableThemeDialogTexture");
+    if (enableTexture != nullptr)
+        enableTexture(page, ETDT_ENABLETAB);
+}
+
 HWND CreatePage() {
     // An empty child dialog: the dialog manager gives it, and the labels and
     // buttons on it, the themed background of the tab panel's page.
@@ -92,7 +103,7 @@ HWND CreatePage() {
     HWND page = CreateDialogIndirectParamW(State().instance, &pageTemplate.dialog,
                                            State().mainWindow, PageProcedure, 0);
     if (page != nullptr)
-        EnableThemeDialogTexture(page, ETDT_ENABLETAB);
+        GiveTabBackground(page);
     return page;
 }
 

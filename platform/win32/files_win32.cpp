@@ -1,7 +1,8 @@
-// Implemented: the whole file seam with CreateFileW and friends. Every open
-// shares reading only (FILE_SHARE_READ), so a reader and a writer of another
-// process exclude each other.
+// Implemented: the whole file seam with CreateFileW and friends, for paths of
+// any length. Every open shares reading only (FILE_SHARE_READ), so a reader and
+// a writer of another process exclude each other.
 #include "platform/files.h"
+#include "platform/win32/long_path_win32.h"
 #include "platform/win32/text_win32.h"
 
 #include <windows.h>
@@ -17,8 +18,8 @@ struct OpenFile {
 namespace {
 
 OpenFile* Open(const std::filesystem::path& path, DWORD access, DWORD disposition) {
-    HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(win32::FileSystemPath(path).c_str(), access, FILE_SHARE_READ,
+                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
     return new OpenFile{handle};
@@ -95,8 +96,9 @@ bool CloseFile(OpenFile* file) {
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    std::filesystem::path sibling = path;
-    sibling += ReplacementSuffix;
+    std::filesystem::path siblingPath = path;
+    siblingPath += ReplacementSuffix;
+    const std::wstring sibling = win32::FileSystemPath(siblingPath);
     HANDLE handle = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
@@ -105,7 +107,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
     bool ok = WriteBytes(&file, bytes.data(), bytes.size());
     ok = ok && FlushFileBuffers(handle);
     ok = CloseHandle(handle) && ok;
-    ok = ok && MoveFileExW(sibling.c_str(), path.c_str(),
+    ok = ok && MoveFileExW(sibling.c_str(), win32::FileSystemPath(path).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileW(sibling.c_str());
@@ -115,7 +117,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
 std::optional<std::vector<FolderEntry>> ListFolder(const std::filesystem::path& folder) {
     const std::filesystem::path pattern = folder / L"*.*";
     WIN32_FIND_DATAW found{};
-    HANDLE listing = FindFirstFileW(pattern.c_str(), &found);
+    HANDLE listing = FindFirstFileW(win32::FileSystemPath(pattern).c_str(), &found);
     if (listing == INVALID_HANDLE_VALUE) {
         // An existing empty folder still lists (it has "." and ".."); only a
         // folder that cannot be opened fails.
@@ -133,16 +135,17 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::filesystem::path& 
 }
 
 bool MakeFolder(const std::filesystem::path& path) {
-    return !path.empty() && CreateDirectoryW(path.c_str(), nullptr);
+    return !path.empty() && CreateDirectoryW(win32::FileSystemPath(path).c_str(), nullptr);
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
-    return DeleteFileW(path.c_str());
+    return DeleteFileW(win32::FileSystemPath(path).c_str());
 }
 
 PathInfo QueryPath(const std::filesystem::path& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+    if (path.empty() ||
+        !GetFileAttributesExW(win32::FileSystemPath(path).c_str(), GetFileExInfoStandard, &data))
         return {};
     PathInfo info;
     info.exists = true;

@@ -1,13 +1,16 @@
-// Implemented: the claim of a data folder as a named mutex in the global
-// namespace, which every user and logon session of the machine shares; the
-// system abandons a mutex whose owner ends without giving it up, so a crash or
-// a kill leaves nothing claimed. The request to show the claimer's window goes
-// to every Lumidor main window of this desktop. Lacking: a claimer on another
-// user's desktop cannot be reached with that request.
+// Implemented: the claim of a data folder as the file Recorder.lock in it, held
+// open without sharing for as long as the claim lasts. Only who may write the
+// folder can make or open that file; the system closes it when the process
+// ends, however it ends, so a crash or a kill leaves nothing claimed; and a
+// copy on another computer that reaches the folder through a share sees it
+// held as well. The file itself stays, empty: only its being open counts. The
+// request to show the claimer's window goes to every Lumidor main window of
+// this desktop. Lacking: a claimer on another user's desktop or on another
+// computer cannot be reached with that request.
 #include "platform/recorder_claim.h"
+#include "platform/win32/long_path_win32.h"
 #include "platform/win32/toolkit_win32.h"
 
-#include <sddl.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -19,16 +22,15 @@ namespace lumidor::win32 {
 namespace {
 
 struct Claim {
-    HANDLE mutex = nullptr;
+    HANDLE lock = INVALID_HANDLE_VALUE;
     std::uint32_t tag = 0;
 };
 
 Claim claim;
 
-// Waiting and giving back are all another copy may do with the mutex; the
-// second user's copy must be able to do both.
-constexpr wchar_t EveryoneMayWaitAndRelease[] = L"D:(A;;0x00100001;;;WD)";
-constexpr DWORD WaitAndRelease = SYNCHRONIZE | MUTEX_MODIFY_STATE;
+constexpr wchar_t LockFileName[] = L"Recorder.lock";
+// How often a start looks again at a lock file that another process holds.
+constexpr DWORD LockRetryInterval = 50;
 constexpr DWORD ShowRequestTimeout = 5000;
 
 std::wstring Hex(unsigned long long value, int digits) {
@@ -42,9 +44,9 @@ std::wstring Hex(unsigned long long value, int digits) {
 // serial number and its file index. A folder that cannot be opened is named by
 // its full path in upper case, hashed.
 std::wstring FolderKey(const std::filesystem::path& folder) {
-    HANDLE opened =
-        CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE opened = CreateFileW(FileSystemPath(folder).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (opened != INVALID_HANDLE_VALUE) {
         BY_HANDLE_FILE_INFORMATION info{};
         const bool known = GetFileInformationByHandle(opened, &info) != 0;
@@ -81,24 +83,18 @@ std::uint32_t TagOf(const std::wstring& key) {
     return hash;
 }
 
-HANDLE OpenOrCreateMutex(const std::wstring& name) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(EveryoneMayWaitAndRelease,
-                                                             SDDL_REVISION_1, &descriptor, nullptr))
-        attributes.lpSecurityDescriptor = descriptor;
-    HANDLE mutex = CreateMutexExW(&attributes, name.c_str(), 0, WaitAndRelease);
-    const DWORD error = GetLastError();
-    if (descriptor != nullptr)
-        LocalFree(descriptor);
-    SetLastError(error);
-    return mutex;
+// Write access: only who may change the data may claim it. No sharing: any
+// other open of the file fails while this one lasts.
+HANDLE OpenLockFile(const std::filesystem::path& dataFolder) {
+    return CreateFileW(FileSystemPath(dataFolder / LockFileName).c_str(),
+                       GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 } // namespace
 
 bool HoldsRecorderClaim(WPARAM folderTag) {
-    return claim.mutex != nullptr && claim.tag == folderTag;
+    return claim.lock != INVALID_HANDLE_VALUE && claim.tag == folderTag;
 }
 
 } // namespace lumidor::win32
@@ -109,39 +105,30 @@ using win32::claim;
 
 RecorderClaim ClaimRecorder(const std::filesystem::path& dataFolder,
                             std::chrono::milliseconds patience) {
-    if (claim.mutex != nullptr)
+    if (claim.lock != INVALID_HANDLE_VALUE)
         return RecorderClaim::Taken;
-    const std::wstring key = win32::FolderKey(dataFolder);
-    const std::wstring name = L"Lumidor.Recorder." + key;
-    // Global: a copy of another logon session must see the claim too.
-    HANDLE mutex = win32::OpenOrCreateMutex(L"Global\\" + name);
-    if (mutex == nullptr && GetLastError() != ERROR_ACCESS_DENIED)
-        // A session without the global namespace keeps its claims to itself.
-        mutex = win32::OpenOrCreateMutex(name);
-    if (mutex == nullptr)
-        // A mutex of that name that this user may not wait on: someone else's.
-        return GetLastError() == ERROR_ACCESS_DENIED ? RecorderClaim::HeldElsewhere
-                                                     : RecorderClaim::Unavailable;
-
-    switch (WaitForSingleObject(mutex, static_cast<DWORD>(patience.count()))) {
-    case WAIT_OBJECT_0:
-    case WAIT_ABANDONED: // its last holder ended without giving it up
-        claim = {mutex, win32::TagOf(key)};
-        return RecorderClaim::Taken;
-    case WAIT_TIMEOUT:
-        CloseHandle(mutex);
-        return RecorderClaim::HeldElsewhere;
-    default:
-        CloseHandle(mutex);
-        return RecorderClaim::Unavailable;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(patience.count());
+    for (;;) {
+        HANDLE lock = win32::OpenLockFile(dataFolder);
+        if (lock != INVALID_HANDLE_VALUE) {
+            claim = {lock, win32::TagOf(win32::FolderKey(dataFolder))};
+            return RecorderClaim::Taken;
+        }
+        // Anything but another open of the file (a folder that cannot be
+        // written or is missing, a folder in the file's place) says nothing
+        // about another recorder.
+        if (GetLastError() != ERROR_SHARING_VIOLATION)
+            return RecorderClaim::Unavailable;
+        if (GetTickCount64() >= deadline)
+            return RecorderClaim::HeldElsewhere;
+        Sleep(win32::LockRetryInterval);
     }
 }
 
 void ReleaseRecorderClaim() {
-    if (claim.mutex == nullptr)
+    if (claim.lock == INVALID_HANDLE_VALUE)
         return;
-    ReleaseMutex(claim.mutex);
-    CloseHandle(claim.mutex);
+    CloseHandle(claim.lock);
     claim = {};
 }
 

@@ -364,6 +364,34 @@ TEST_F(HardEnd, WithoutClaimsARecorderStillRecords) {
     EXPECT_EQ(testing::ReadFileBytes(data / "Weeks" / "2011-42.dat").size(), 31u);
 }
 
+// A data folder where no claim can be made (no lock file can be created in it)
+// says nothing about another recorder: a recorder brings the ended session
+// back and records, while a viewing copy, which never competes with a
+// recorder, leaves the session for the next recorder.
+TEST_F(HardEnd, WithoutClaimsOnlyARecorderBringsBackAnEndedSession) {
+    const struct {
+        const char* commandLine;
+        bool broughtBack;
+    } cases[] = {{"\"Lumidor.exe\" /autorun", true}, {"\"Lumidor.exe\"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        NewProcess(c.commandLine);
+        fs::remove(HistoryFile());
+        testing::WriteFileBytes(SessionFile(), Bytes(Ended));
+        headless::MakeRecorderClaimsUnavailable();
+        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+        EXPECT_EQ(RunLumidor(), 0);
+        const std::vector<HistoryRecord> history = testing::ReadHistoryFile(HistoryFile());
+        if (c.broughtBack) {
+            EXPECT_EQ(history, (std::vector<HistoryRecord>{Ended, {Start, Start}}));
+            EXPECT_FALSE(fs::exists(SessionFile()));
+        } else {
+            EXPECT_TRUE(history.empty());
+            EXPECT_EQ(testing::ReadFileBytes(SessionFile()), Bytes(Ended));
+        }
+    }
+}
+
 // The second start's request reaches the recorder as an event: its hidden
 // window comes to the front, as a click on the notification icon brings it;
 // a window already shown stays shown.
