@@ -64,19 +64,40 @@ HFONT FontHandle(const platform::Font* font) {
 
 namespace platform {
 
-Font* LoadFont(std::string_view family, int points) {
-    if (points <= 0)
+Font* LoadFont(std::string_view family, int points, int dpi) {
+    if (points <= 0 || dpi <= 0)
         return nullptr;
-    HDC screen = GetDC(nullptr);
-    const int dotsPerInch = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
     // A negative height asks for the character height, without internal leading.
-    const int height = -MulDiv(points, dotsPerInch, 72);
+    const int height = -MulDiv(points, dpi, 72);
     const std::wstring face = win32::Widen(family);
     HFONT handle = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    if (handle == nullptr)
+        return nullptr;
+    return new Font{handle};
+}
+
+Font* LoadDefaultFont(int dpi) {
+    if (dpi <= 0)
+        return nullptr;
+    // The stock font is made for the primary display's scale.
+    HDC screen = GetDC(nullptr);
+    const int systemDpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : BaseDpi;
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
+    if (dpi == BaseDpi && systemDpi == BaseDpi)
+        return nullptr;
+    LOGFONTW look{};
+    if (GetObjectW(GetStockObject(SYSTEM_FONT), sizeof look, &look) != sizeof look)
+        return nullptr;
+    look.lfHeight = MulDiv(look.lfHeight, dpi, systemDpi);
+    look.lfWidth = 0;
+    // The stock font is a bitmap font that keeps its size at every scale; an
+    // outline face of its look grows with the text around it.
+    if (dpi != BaseDpi)
+        look.lfOutPrecision = OUT_TT_PRECIS;
+    HFONT handle = CreateFontIndirectW(&look);
     if (handle == nullptr)
         return nullptr;
     return new Font{handle};
