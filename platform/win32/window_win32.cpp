@@ -144,14 +144,20 @@ bool FontExists(HDC context, const wchar_t* face) {
 
 // The layout's pixel sizes were made for the 8-point sans serif of the
 // classic dialogs, which Windows' DEFAULT_GUI_FONT maps to. Wine maps that to
-// the wider Tahoma, so the face is asked for by name.
+// the wider Tahoma, so the face is asked for by name. Wine has only the
+// bitmap MS Sans Serif, whose few sizes do not grow evenly with the scale (at
+// 150 % its captions outgrow their controls): at other scales an outline
+// sans serif stands in, Liberation Sans with Arial's metrics.
 HFONT MakeDialogFont(int dpi) {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr)
         return nullptr;
     const int height = -MulDiv(8, dpi, 72);
     HFONT font = nullptr;
-    for (const wchar_t* face : {L"Microsoft Sans Serif", L"MS Sans Serif"}) {
+    const std::initializer_list<const wchar_t*> at96 = {L"Microsoft Sans Serif", L"MS Sans Serif"};
+    const std::initializer_list<const wchar_t*> scaled = {L"Microsoft Sans Serif",
+                                                          L"Liberation Sans", L"MS Sans Serif"};
+    for (const wchar_t* face : dpi == platform::BaseDpi ? at96 : scaled) {
         if (!FontExists(screen, face))
             continue;
         font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -336,10 +342,15 @@ int WindowDpi() {
 void FitMainWindow(int clientWidth, int clientHeight) {
     if (toolkit.mainWindow == nullptr)
         return;
-    RECT frame{0, 0, clientWidth, clientHeight};
-    win32::AdjustFrameForDpi(frame, win32::MainWindowStyle, win32::MainWindowExStyle, toolkit.dpi);
-    SetWindowPos(toolkit.mainWindow, nullptr, 0, 0, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame as it stands: Windows has already drawn it for the new scale.
+    RECT outer;
+    RECT client;
+    GetWindowRect(toolkit.mainWindow, &outer);
+    GetClientRect(toolkit.mainWindow, &client);
+    const int frameWidth = (outer.right - outer.left) - client.right;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(toolkit.mainWindow, nullptr, 0, 0, clientWidth + frameWidth,
+                 clientHeight + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The status bar docks itself to the new bottom edge.
     if (toolkit.statusBar != nullptr)
         SendMessageW(toolkit.statusBar, WM_SIZE, 0, 0);
