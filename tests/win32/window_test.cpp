@@ -168,6 +168,10 @@ class Window : public ::testing::Test {
         EXPECT_EQ(bar.left, 0);
         EXPECT_EQ(bar.right, client.right);
         EXPECT_EQ(bar.bottom, client.bottom);
+        ExpectTabPanelAtItsScale();
+    }
+
+    void ExpectTabPanelAtItsScale() {
         RECT box;
         GetWindowRect(tabPanel, &box);
         MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&box), 2);
@@ -235,12 +239,7 @@ TEST_F(Window, FixedFrameTitlePlaceClientAreaIconAndStatusBar) {
 
 TEST_F(Window, TabPanelWithItsFiveTabs) {
     EXPECT_EQ(ClassOf(tabPanel), L"systabcontrol32");
-    RECT box;
-    GetWindowRect(tabPanel, &box);
-    MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&box), 2);
-    ExpectPlace(Box{box.left, box.top, box.right - box.left, box.bottom - box.top},
-                ScaledBox(expected::TabPanel.x, expected::TabPanel.y, expected::TabPanel.width,
-                          expected::TabPanel.height));
+    ExpectTabPanelAtItsScale();
     ASSERT_EQ(SendMessageW(tabPanel, TCM_GETITEMCOUNT, 0, 0), 5);
     EXPECT_EQ(SendMessageW(tabPanel, TCM_GETROWCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(tabPanel, TCM_GETCURSEL, 0, 0), 0);
