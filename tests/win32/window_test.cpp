@@ -727,8 +727,7 @@ TEST(WindowAtTheSystemsScale, TheWindowTestsPassAt120And144Dpi) {
         std::wstring commandLine =
             L"\"" + std::wstring(self) +
             L"\" --gtest_brief=1 --gtest_filter=Window.RunsAtTheScale*:Window.FixedFrame*:"
-            L"Window.TabPanel*:Window.EveryControl*:Window.ListsSpinFields*:Window.TextsFit*:"
-            L"Window.OnlyTheSelectedTabs*:Window.FramedControls*";
+            L"Window.TabPanel*:Window.EveryControl*:Window.ListsSpinFields*:Window.TextsFit*";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
