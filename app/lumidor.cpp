@@ -54,7 +54,7 @@ void RecoverWhileNoRecorderRuns(const App& app) {
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
     app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
     app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont.reset(platform::LoadFont("Arial", 7));
+    app.ChartFont.reset(platform::LoadFont(ChartFontFamily, ChartFontPoints));
 
     app.programFile = programFile;
     app.programFolder = FolderPartOf(programFile);

@@ -18,6 +18,8 @@ inline constexpr int ChartImageWidth = 365;
 inline constexpr int ChartImageHeight = 220;
 inline constexpr int ExportImageWidth = 365;
 inline constexpr int ExportImageHeight = 240;
+inline constexpr std::string_view ChartFontFamily = "Arial";
+inline constexpr int ChartFontPoints = 7;
 
 struct App {
     std::filesystem::path programFile;
@@ -44,9 +46,18 @@ struct App {
     bool endOfSessionWaits = false;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
+    // Drawn at the window's scale (chartDpi) with the screen fonts; the
+    // exported charts keep ExportImage and ChartFont at 96 dots per inch, so
+    // their files are the same at every scale.
     Image ChartImage;
     Image ExportImage;
     platform::ScopedFont ChartFont;
+    int chartDpi = platform::BaseDpi;
+    // Both null at 96 dots per inch: ChartFont and the default font serve.
+    platform::ScopedFont ScreenChartFont;
+    platform::ScopedFont ScreenAxisFont;
+    // Set once the chart view shows a chart, which a new scale draws anew.
+    bool chartShown = false;
     platform::TimerId timer = 0;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/image.h"
+#include "platform/scale.h"
 
 #include <memory>
 #include <string_view>
@@ -13,9 +14,14 @@ namespace lumidor::platform {
 // surface (the stock system font on Windows).
 struct Font;
 
-// Loads a font by family name and size in points, normal weight, upright, at
-// the display's vertical resolution. Returns nullptr when no font can be made.
-Font* LoadFont(std::string_view family, int points);
+// Loads a font by family name and size in points, normal weight, upright, for
+// a display of the given dots per inch. Returns nullptr when no font can be made.
+Font* LoadFont(std::string_view family, int points, int dpi = BaseDpi);
+// The default font of a drawing surface as it looks at 96 dots per inch,
+// grown for a display of the given dots per inch. nullptr, the default font
+// itself, where that is the same (at 96 on a display of 96) or when no font
+// can be made.
+Font* LoadDefaultFont(int dpi);
 void ReleaseFont(Font* font);
 
 // Owns a loaded font and releases it when it goes, on every path.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/image.h"
+#include "platform/scale.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,12 @@ inline constexpr unsigned MessageQueryEndSession = 17;
 inline constexpr unsigned MessageSysCommand = 274;
 inline constexpr std::uintptr_t SysCommandMinimize = 0xF020;
 inline constexpr std::uintptr_t SysCommandClose = 0xF060;
+// The window now stands on a display of another scale; the low word of the
+// first parameter holds the new dots per inch. The toolkit has taken the new
+// scale before the callback sees this message: the window's DPI, the place
+// Windows suggests, the controls' font and the icons; the callback lays the
+// controls out anew.
+inline constexpr unsigned MessageDpiChanged = 0x02E0;
 
 // Sees every message of the main window before the toolkit. A result ends the
 // message there; nullopt lets the toolkit handle it as usual (a close then
@@ -47,6 +54,12 @@ inline constexpr std::uintptr_t SysCommandClose = 0xF060;
 using WindowCallback = std::function<std::optional<std::intptr_t>(
     unsigned message, std::uintptr_t first, std::intptr_t second)>;
 void InstallWindowCallback(WindowCallback callback);
+
+// The dots per inch of the display the main window stands on; before there
+// is a window, those of the primary display. BaseDpi is 100 %.
+int WindowDpi();
+// Gives the client area this size, the window's top-left corner staying.
+void FitMainWindow(int clientWidth, int clientHeight);
 
 bool IsMainWindowVisible();
 // Shows the window, keeping a minimised or maximised state.
@@ -104,6 +117,9 @@ void AddTab(std::string_view caption);
 std::string SelectedTabCaption();
 // Adds a column to a report or checkbox list.
 void AddColumn(int control, std::string_view title, int width);
+// Moves and sizes a control made before to the setup's place and size.
+void PlaceControl(const ControlSetup& setup);
+void SetColumnWidth(int control, int column, int width);
 
 void SetControlText(int control, std::string_view text);
 // A drop-down list gives the text of its selected item, or "" without one.

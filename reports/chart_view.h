@@ -1,9 +1,15 @@
-// The chart tab's picture: the chart of the selected view and period.
+// The chart tab's picture: the chart of the selected view and period, drawn at
+// the window's scale.
 #pragma once
 
 #include "core/app.h"
 
 namespace lumidor {
+
+// Makes ChartImage and the screen fonts for a display of this many dots per
+// inch: the picture grows with the chart view, the chart is drawn at that
+// resolution rather than stretched.
+void FitChartViewToDpi(App& app, int dpi);
 
 // Draws the chart of the view selector's index and the period selector's text
 // (empty without a selection) on ChartImage and shows it in the chart view.

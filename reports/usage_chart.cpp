@@ -118,38 +118,48 @@ int YearBarHeight(std::int32_t minutes) {
     return RoundHalfToEven(days * YearLayout.pixelsPerUnit);
 }
 
-void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText) {
+void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText,
+                    const ChartStyle& style) {
     if (!CanDrawOn(image))
         return;
     const bool weekView = view == WeekView;
     const ChartLayout& layout = weekView ? WeekLayout : YearLayout;
     const int width = image.width;
     const int height = image.height;
+    const auto scaled = [&style](int pixels) { return platform::ScaleToDpi(pixels, style.dpi); };
+    const int lineThickness = scaled(1);
 
     FillBox(image, 0, 0, width, height, White);
 
     const std::array<std::int32_t, 12> counters = CountersOf(app, view, periodText);
 
     // The axis text in the surface's default font, the rest in the chart font.
-    platform::DrawTextOnImage(image, nullptr, layout.axisTextX, height - AxisTextFromBottom,
-                              layout.axisText, Black);
+    platform::DrawTextOnImage(image, style.axisFont, scaled(layout.axisTextX),
+                              height - scaled(AxisTextFromBottom), layout.axisText, Black);
 
     for (int units = 0; units <= layout.scaleTop; units += layout.scaleStep) {
         const int offset = RoundHalfToEven(units * layout.pixelsPerUnit);
-        const int lineRow = height - offset - ZeroLineFromBottom;
-        HorizontalLine(image, GridLeft, lineRow, width - GridLeft - GridRightMargin, Yellow);
+        const int lineRow = height - scaled(offset + ZeroLineFromBottom);
+        const int gridLeft = scaled(GridLeft);
+        FillBox(image, gridLeft, lineRow, width - scaled(GridRightMargin) - gridLeft, lineThickness,
+                Yellow);
         const std::string label = PadScaleNumber(std::to_string(units)) + std::string(layout.unit);
-        platform::DrawTextOnImage(image, app.ChartFont.get(), LabelLeft, lineRow - LabelAboveLine,
-                                  label, Black);
+        platform::DrawTextOnImage(image, style.labelFont, scaled(LabelLeft),
+                                  lineRow - scaled(LabelAboveLine), label, Black);
     }
 
+    const int zeroLineRow = height - scaled(ZeroLineFromBottom);
     for (std::size_t i = 0; i < layout.barLefts.size(); ++i) {
         const std::int32_t minutes = counters[i];
         // A negative counter is never written; its bar has no height and draws nothing.
-        const int barHeight = weekView ? WeekBarHeight(minutes) : YearBarHeight(minutes);
-        FillBox(image, layout.barLefts[i], height - barHeight - ZeroLineFromBottom, BarWidth,
+        const int barHeight = scaled(weekView ? WeekBarHeight(minutes) : YearBarHeight(minutes));
+        FillBox(image, scaled(layout.barLefts[i]), zeroLineRow - barHeight, scaled(BarWidth),
                 barHeight, Green);
     }
+}
+
+void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText) {
+    DrawUsageChart(image, app, view, periodText, {platform::BaseDpi, nullptr, app.ChartFont.get()});
 }
 
 } // namespace lumidor

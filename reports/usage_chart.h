@@ -5,7 +5,9 @@
 #pragma once
 
 #include "core/app.h"
+#include "platform/drawing.h"
 #include "platform/image.h"
+#include "platform/scale.h"
 
 #include <cstdint>
 #include <string>
@@ -25,9 +27,21 @@ std::string PadScaleNumber(std::string_view text);
 int WeekBarHeight(std::int32_t minutes);
 int YearBarHeight(std::int32_t minutes);
 
+// The scale a chart is drawn at, and its fonts for that scale: the axis text
+// in the surface's default font (nullptr), the scale labels in the chart font.
+struct ChartStyle {
+    int dpi = platform::BaseDpi;
+    const platform::Font* axisFont = nullptr;
+    const platform::Font* labelFont = nullptr;
+};
+
 // Draws the chart of the period named by periodText from the view's usage
 // file. View 0 is the week view, any other the year view. A missing or short
-// file counts as zeros.
+// file counts as zeros. Every place and size of the chart is its 96-dpi value
+// grown by the style's scale, measured from the image's bottom edge.
+void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText,
+                    const ChartStyle& style);
+// At 96 dots per inch with ChartFont, as for the exported files.
 void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText);
 
 } // namespace lumidor

@@ -4,6 +4,10 @@
 # one it starts a virtual display, waits for the window, saves a screenshot to
 # build/lumidor-screenshot.png and closes the program as Windows would. Every
 # wait there is bounded: a program that hangs is killed, never waited for.
+#
+# LUMIDOR_DPI=144 (or 120, 192, ...) shows it at that display scale (150 %):
+# Wine reads the scale from the prefix's registry when a program starts, so it
+# is set there for this run and set back to 100 % afterwards.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 run_dir="$top/build/run"
@@ -15,6 +19,27 @@ exit_seconds=30
 
 source "$top/scripts/wine-env.sh"
 
+dpi=${LUMIDOR_DPI:-}
+if [ -n "$dpi" ] && ! [[ "$dpi" =~ ^[0-9]+$ && "$dpi" -ge 96 && "$dpi" -le 480 ]]; then
+  echo "LUMIDOR_DPI must be a number of dots per inch from 96 to 480 (150 %: 144)." >&2
+  exit 2
+fi
+desktop_key='HKCU\Control Panel\Desktop'
+# The program started next runs at the asked scale; the prefix goes back to
+# 100 % before this script ends, for everything else.
+scale_set=
+set_scale() {
+  [ -n "$dpi" ] || return 0
+  scale_set=yes
+  trap restore_scale EXIT
+  wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 </dev/null
+}
+restore_scale() {
+  [ -n "$scale_set" ] || return 0
+  scale_set=
+  wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1 </dev/null || true
+}
+
 mkdir -p "$run_dir"
 cp "$exe" "$run_dir/Lumidor.exe"
 
@@ -22,7 +47,9 @@ if [ "${1:-}" != "--virtual-display" ]; then
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     bash "$top/scripts/prepare-wine-prefix.sh" --window-manager
     cd "$run_dir"
-    exec "$wine_run" "$run_dir/Lumidor.exe"
+    set_scale
+    "$wine_run" "$run_dir/Lumidor.exe"
+    exit
   fi
   echo "No display: starting Lumidor in a virtual display for a screenshot."
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --virtual-display
@@ -44,6 +71,7 @@ to_lumidor() {
 
 bash "$top/scripts/prepare-wine-prefix.sh"
 cd "$run_dir"
+set_scale
 "$wine_run" "$run_dir/Lumidor.exe" &
 program=$!
 status=0
@@ -87,6 +115,7 @@ else
   kill "$program" 2>/dev/null || true
   status=1
 fi
+restore_scale
 # Ends Wine's services and whatever of the program is left.
 wineserver -k >/dev/null 2>&1 || true
 ends_within "$program" 10 || kill -KILL "$program" 2>/dev/null || true

@@ -2,20 +2,22 @@
 
 #include "autostart/autostart.h"
 #include "autostart/autostart_checkbox.h"
+#include "reports/chart_view.h"
 #include "ui/control_layout.h"
 #include "ui/window_callback.h"
+#include "ui/window_scale.h"
 
 namespace lumidor {
 namespace {
 
-void CreateTabControls(int tab) {
+void CreateTabControls(int tab, int dpi) {
     for (const ui::ControlLayout& layout : ui::ControlLayouts) {
         if (layout.tab != tab)
             continue;
-        platform::CreateControl({layout.number, layout.kind, layout.tab, layout.x, layout.y,
-                                 layout.width, layout.height, layout.text});
+        platform::CreateControl(ui::ScaledSetup(ui::SetupOf(layout), dpi));
         if (layout.columnWidth > 0)
-            platform::AddColumn(layout.number, layout.text, layout.columnWidth);
+            platform::AddColumn(layout.number, layout.text,
+                                platform::ScaleToDpi(layout.columnWidth, dpi));
 
         switch (layout.number) {
         case control::CounterWarningLabel:
@@ -28,7 +30,7 @@ void CreateTabControls(int tab) {
             break;
         case control::HistoryList:
             platform::AddColumn(layout.number, ui::HistorySecondColumn,
-                                ui::HistorySecondColumnWidth);
+                                platform::ScaleToDpi(ui::HistorySecondColumnWidth, dpi));
             break;
         case control::AutostartCheckbox:
             platform::SetControlState(layout.number, IsAutostartEnabled() ? 1 : 0);
@@ -42,12 +44,10 @@ void CreateTabControls(int tab) {
 } // namespace
 
 bool BuildMainWindow(App& app, Recorder& recorder) {
-    platform::MainWindowSetup window;
-    window.title = ui::MainWindowTitle;
-    window.x = ui::MainWindowX;
-    window.y = ui::MainWindowY;
-    window.clientWidth = ui::ClientWidth;
-    window.clientHeight = ui::ClientHeight;
+    // Made at the primary display's scale; a window that opens on a display
+    // of another scale is laid out anew for it.
+    const int startDpi = platform::WindowDpi();
+    platform::MainWindowSetup window = ui::ScaledWindowSetup(startDpi);
     window.visible = !app.recordingMode;
     window.iconFile = app.programFile;
     if (!platform::CreateMainWindow(window))
@@ -63,11 +63,16 @@ bool BuildMainWindow(App& app, Recorder& recorder) {
     if (app.recordingMode && platform::AddNotificationIcon(app.programFile, 0))
         platform::SetNotificationTooltip(ui::NotificationTooltip);
 
-    platform::CreateControl(ui::TabPanelSetup);
+    const int dpi = platform::WindowDpi();
+    platform::CreateControl(ui::ScaledSetup(ui::TabPanelSetup, dpi));
     for (int tab = 0; tab < ui::TabCount; ++tab) {
         platform::AddTab(ui::TabCaptions[static_cast<std::size_t>(tab)]);
-        CreateTabControls(tab);
+        CreateTabControls(tab, dpi);
     }
+    if (dpi != startDpi)
+        platform::FitMainWindow(platform::ScaleToDpi(ui::ClientWidth, dpi),
+                                platform::ScaleToDpi(ui::ClientHeight, dpi));
+    FitChartViewToDpi(app, dpi);
 
     // The shortcut is asked for again; while it is absent the limit captions
     // and fields are greyed out, their values still loaded.

@@ -6,6 +6,7 @@
 #include "recording/retention.h"
 #include "settings/settings.h"
 #include "ui/control_layout.h"
+#include "ui/window_scale.h"
 
 #include <limits>
 #include <optional>
@@ -99,6 +100,11 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, u
             return 0;
         }
         return std::nullopt;
+    case platform::MessageDpiChanged:
+        // The toolkit has taken the new scale; the controls follow it.
+        if (platform::ControlExists(control::TabPanel))
+            ui::LayOutForWindowDpi(app);
+        return 0;
     default:
         return std::nullopt;
     }

@@ -1,11 +1,11 @@
 // Implemented: text on an Image with FreeType. Every family name is served by
 // Liberation Sans, Arial's metric twin, at the pixel size that the font's
-// points give at 96 dots per inch (7 points: 9 pixels); the default font of a
-// drawing, Windows' stock system font, by Liberation Sans Bold at 13 pixels,
-// the system font's character height. Glyphs are anti-aliased and blended
-// into the pixels below them by their coverage. Once a test asks, every text
-// drawn is noted with its font, place and colours. Lacking: other typefaces,
-// kerning, right-to-left text.
+// points give at the asked dots per inch (7 points: 9 pixels at 96, 14 at
+// 144); the default font of a drawing, Windows' stock system font, by
+// Liberation Sans Bold at 13 pixels, the system font's character height at 96
+// dots per inch, grown by the display scale for LoadDefaultFont. Glyphs are anti-aliased and
+// blended into the pixels below them by their coverage. Once a test asks, every text drawn is noted
+// with its font, place and colours. Lacking: other typefaces, kerning, right-to-left text.
 #include "platform/drawing.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -33,7 +33,6 @@ struct Font {
 
 namespace {
 
-constexpr int DisplayDotsPerInch = 96;
 constexpr int SystemFontPixels = 13;
 
 const char* const RegularFontFiles[] = {
@@ -166,13 +165,31 @@ int AdvanceOf(FT_GlyphSlot glyph) {
 
 namespace platform {
 
-Font* LoadFont(std::string_view family, int points) {
-    if (points <= 0 || points > 1000)
+// The name in the text record: the font as asked for, with its scale when
+// that is not 100 %.
+std::string ScaledName(std::string name, int dpi) {
+    if (dpi != BaseDpi)
+        name += " at " + std::to_string(dpi) + " dpi";
+    return name;
+}
+
+Font* LoadFont(std::string_view family, int points, int dpi) {
+    if (points <= 0 || points > 1000 || dpi <= 0 || dpi > 2000)
         return nullptr;
-    const int pixels = static_cast<int>(std::lround(points * DisplayDotsPerInch / 72.0));
+    const int pixels = static_cast<int>(std::lround(points * dpi / 72.0));
     Font* font = OpenFont(RegularFontFiles, std::size(RegularFontFiles), pixels);
     if (font != nullptr)
-        font->name = std::string(family) + " " + std::to_string(points);
+        font->name = ScaledName(std::string(family) + " " + std::to_string(points), dpi);
+    return font;
+}
+
+Font* LoadDefaultFont(int dpi) {
+    if (dpi == BaseDpi || dpi <= 0 || dpi > 2000)
+        return nullptr;
+    Font* font =
+        OpenFont(BoldFontFiles, std::size(BoldFontFiles), ScaleToDpi(SystemFontPixels, dpi));
+    if (font != nullptr)
+        font->name = ScaledName("system", dpi);
     return font;
 }
 

@@ -144,6 +144,12 @@ void AllowMainWindow(bool allowed);
 // Creating the control of this number fails (until Reset).
 void RefuseControl(int number);
 
+// The dots per inch of the display, before the window is made (100 %: 96).
+void SetDisplayDpi(int dpi);
+// Windows moves the window to a display of another scale: the window takes
+// the new DPI and is sent the DPI-changed message. Returns its result.
+std::intptr_t MoveToDisplayOfDpi(int dpi);
+
 bool StatusBarExists();
 std::string StatusText();
 bool NotificationIconPresent();

@@ -17,6 +17,7 @@ using platform::ControlKind;
 struct ToolkitState {
     bool mainWindowAllowed = true;
     bool mainWindowExists = false;
+    int dpi = platform::BaseDpi;
     platform::MainWindowSetup mainWindow;
     bool visible = false;
     bool minimized = false;
@@ -128,6 +129,16 @@ void WhenControlCreated(int number, std::function<void()> action) {
 
 void RefuseControl(int number) {
     toolkit.refusedControls.push_back(number);
+}
+
+void SetDisplayDpi(int dpi) {
+    toolkit.dpi = dpi;
+}
+
+std::intptr_t MoveToDisplayOfDpi(int dpi) {
+    toolkit.dpi = dpi;
+    const auto first = static_cast<std::uintptr_t>(dpi) << 16 | static_cast<std::uintptr_t>(dpi);
+    return SendWindowMessage(platform::MessageDpiChanged, first, 0);
 }
 
 bool StatusBarExists() {
@@ -326,6 +337,17 @@ void InstallWindowCallback(WindowCallback callback) {
     toolkit.callback = std::move(callback);
 }
 
+int WindowDpi() {
+    return toolkit.dpi;
+}
+
+void FitMainWindow(int clientWidth, int clientHeight) {
+    if (!toolkit.mainWindowExists)
+        return;
+    toolkit.mainWindow.clientWidth = clientWidth;
+    toolkit.mainWindow.clientHeight = clientHeight;
+}
+
 bool IsMainWindowVisible() {
     return headless::MainWindowVisible();
 }
@@ -422,6 +444,21 @@ void AddColumn(int control, std::string_view title, int width) {
         return;
     found->columnTitles.emplace_back(title);
     found->columnWidths.push_back(width);
+}
+
+void PlaceControl(const ControlSetup& setup) {
+    if (headless::Control* found = Find(setup.number)) {
+        found->x = setup.x;
+        found->y = setup.y;
+        found->width = setup.width;
+        found->height = setup.height;
+    }
+}
+
+void SetColumnWidth(int control, int column, int width) {
+    headless::Control* found = Find(control);
+    if (found != nullptr && column >= 0 && column < static_cast<int>(found->columnWidths.size()))
+        found->columnWidths[static_cast<std::size_t>(column)] = width;
 }
 
 void SetControlText(int control, std::string_view text) {

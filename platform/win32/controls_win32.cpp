@@ -17,7 +17,7 @@ namespace {
 
 using platform::ControlKind;
 
-// The page area's height the drop-down lists may open into.
+// The page area's height the drop-down lists may open into, at 96 dots per inch.
 constexpr int OpenListHeight = 200;
 
 ControlRecord* FindControl(int number) {
@@ -223,6 +223,23 @@ void KeepGroupBoxesBelow(int tab) {
 
 // The arrows sit at the right end of the field. Attached to it, they overlap
 // its border, so the pair is stretched back to the field's full width.
+void AttachUpDown(const ControlRecord& record, HWND page, const RECT& box) {
+    Send(record.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(record.window));
+    RECT arrows;
+    GetWindowRect(record.upDown, &arrows);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&arrows), 2);
+    const int missing = static_cast<int>(box.right - arrows.right);
+    if (missing == 0)
+        return;
+    RECT field;
+    GetWindowRect(record.window, &field);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&field), 2);
+    SetWindowPos(record.window, nullptr, 0, 0, field.right - field.left + missing,
+                 field.bottom - field.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(record.upDown, nullptr, arrows.left + missing, arrows.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // False when the arrows cannot be made: the field then has no value to give.
 bool AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
     record.upDown = CreateWindowExW(
@@ -233,23 +250,9 @@ bool AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
         State().instance, nullptr);
     if (record.upDown == nullptr)
         return false;
-    Send(record.upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(record.window));
     Send(record.upDown, UDM_SETRANGE32, 1, 100);
     Send(record.upDown, UDM_SETPOS32, 0, 1);
-
-    RECT arrows;
-    GetWindowRect(record.upDown, &arrows);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&arrows), 2);
-    const int missing = static_cast<int>(box.right - arrows.right);
-    if (missing == 0)
-        return true;
-    RECT field;
-    GetWindowRect(record.window, &field);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&field), 2);
-    SetWindowPos(record.window, nullptr, 0, 0, field.right - field.left + missing,
-                 field.bottom - field.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(record.upDown, nullptr, arrows.left + missing, arrows.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    AttachUpDown(record, page, box);
     return true;
 }
 
@@ -318,6 +321,16 @@ LRESULT TranslateNotify(const NMHDR& header) {
     return 0;
 }
 
+void SetFontOfControls() {
+    const auto setFont = [](HWND window) {
+        if (window != nullptr)
+            Send(window, WM_SETFONT, reinterpret_cast<WPARAM>(State().font), TRUE);
+    };
+    setFont(State().statusBar);
+    for (const ControlRecord& record : State().controls)
+        setFont(record.window);
+}
+
 void ReleaseControls() {
     for (ControlRecord& record : State().controls) {
         if (record.bitmap != nullptr)
@@ -363,7 +376,7 @@ bool CreateControl(const ControlSetup& setup) {
         return false;
     HWND page = State().pages[static_cast<std::size_t>(setup.tab)];
     if (setup.kind == ControlKind::DropDownList)
-        box.bottom += win32::OpenListHeight;
+        box.bottom += platform::ScaleToDpi(win32::OpenListHeight, State().dpi);
     record.window = win32::CreateChild(page, kind, setup.number, box,
                                        setup.kind == ControlKind::ImageView ? "" : setup.text);
     if (record.window == nullptr)
@@ -392,6 +405,43 @@ bool CreateControl(const ControlSetup& setup) {
     State().controls.push_back(record);
     win32::KeepGroupBoxesBelow(setup.tab);
     return true;
+}
+
+void PlaceControl(const ControlSetup& setup) {
+    ControlRecord* record = FindControl(setup.number);
+    if (record == nullptr)
+        return;
+    record->width = setup.width;
+    record->height = setup.height;
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    RECT box{setup.x, setup.y, setup.x + setup.width, setup.y + setup.height};
+    switch (record->kind) {
+    case ControlKind::TabPanel:
+        SetWindowPos(record->window, nullptr, box.left, box.top, setup.width, setup.height, flags);
+        win32::PlacePages();
+        return;
+    case ControlKind::DropDownList:
+        SetWindowPos(record->window, nullptr, box.left, box.top, setup.width,
+                     setup.height + ScaleToDpi(win32::OpenListHeight, State().dpi), flags);
+        win32::SetClosedHeight(record->window, setup.height);
+        return;
+    case ControlKind::SpinField:
+        SetWindowPos(record->window, nullptr, box.left, box.top, setup.width, setup.height, flags);
+        if (record->upDown != nullptr && record->tab >= 0 &&
+            record->tab < static_cast<int>(State().pages.size()))
+            win32::AttachUpDown(*record, State().pages[static_cast<std::size_t>(record->tab)], box);
+        return;
+    default:
+        SetWindowPos(record->window, nullptr, box.left, box.top, setup.width, setup.height, flags);
+        return;
+    }
+}
+
+void SetColumnWidth(int control, int column, int width) {
+    const ControlRecord* record = FindControl(control);
+    if (record == nullptr || !win32::IsList(*record) || column < 0 || column >= record->columns)
+        return;
+    Send(record->window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
 }
 
 bool ControlExists(int control) {

@@ -4,6 +4,7 @@
 // The default font is the stock system font. Lacking: nothing the program uses.
 #include "platform/win32/drawing_win32.h"
 #include "platform/win32/dib_win32.h"
+#include "platform/win32/scale_win32.h"
 #include "platform/win32/text_win32.h"
 
 #include <algorithm>
@@ -20,6 +21,9 @@ struct Font {
 
 namespace lumidor {
 namespace {
+
+// The character height of the stock system font at 96 dots per inch.
+constexpr int SystemFontPixels = 13;
 
 HFONT HandleOf(const platform::Font* font) {
     return font != nullptr ? font->handle : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -64,19 +68,42 @@ HFONT FontHandle(const platform::Font* font) {
 
 namespace platform {
 
-Font* LoadFont(std::string_view family, int points) {
-    if (points <= 0)
+Font* LoadFont(std::string_view family, int points, int dpi) {
+    if (points <= 0 || dpi <= 0)
         return nullptr;
-    HDC screen = GetDC(nullptr);
-    const int dotsPerInch = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
     // A negative height asks for the character height, without internal leading.
-    const int height = -MulDiv(points, dotsPerInch, 72);
+    const int height = -MulDiv(points, dpi, 72);
     const std::wstring face = win32::Widen(family);
     HFONT handle = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    if (handle == nullptr)
+        return nullptr;
+    return new Font{handle};
+}
+
+Font* LoadDefaultFont(int dpi) {
+    if (dpi <= 0)
+        return nullptr;
+    HFONT handle = nullptr;
+    if (dpi == BaseDpi) {
+        // The stock font is made for the primary display's scale: at another
+        // one, the same font at 96 dots per inch.
+        const int systemDpi = win32::SystemDpi();
+        LOGFONTW look{};
+        if (systemDpi == BaseDpi ||
+            GetObjectW(GetStockObject(SYSTEM_FONT), sizeof look, &look) != sizeof look)
+            return nullptr;
+        look.lfHeight = MulDiv(look.lfHeight, BaseDpi, systemDpi);
+        look.lfWidth = 0;
+        handle = CreateFontIndirectW(&look);
+    } else {
+        // The stock font is a bitmap font that keeps its size at every scale:
+        // a bold outline sans serif of its character height grows with the chart.
+        handle = CreateFontW(-ScaleToDpi(SystemFontPixels, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial");
+    }
     if (handle == nullptr)
         return nullptr;
     return new Font{handle};

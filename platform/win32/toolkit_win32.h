@@ -11,8 +11,9 @@
 // Implemented: everything of platform/toolkit.h except ChooseFolder, which
 // folder_chooser_win32.cpp provides. Common controls 6 (the manifest), pages
 // with the tab's themed background, keyboard navigation between controls.
-// Lacking: per-monitor DPI scaling (the layout is in pixels), a second main
-// window, controls created after the window has been released.
+// Per-monitor DPI: the window's DPI, its font and icons follow the display;
+// the program places the controls for it (PlaceControl). Lacking: a second
+// main window, controls created after the window has been released.
 #pragma once
 
 #include "platform/toolkit.h"
@@ -20,6 +21,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -46,6 +48,11 @@ struct Toolkit {
     bool ownFont = false;
     HICON windowIcon = nullptr;
     HICON windowSmallIcon = nullptr;
+    // The icons of the window's scale, remade when it changes.
+    std::filesystem::path iconFile;
+    HICON scaledIcon = nullptr;
+    HICON scaledSmallIcon = nullptr;
+    int dpi = 96;
     platform::WindowCallback callback;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
@@ -54,6 +61,8 @@ struct Toolkit {
 
     bool iconPresent = false;
     HICON notificationIcon = nullptr;
+    std::filesystem::path notificationIconFile;
+    int notificationIconIndex = 0;
     std::wstring tooltip;
     UINT taskbarCreatedMessage = 0;
     UINT showRecorderMessage = 0;
@@ -82,6 +91,8 @@ void TranslateCommand(WPARAM first, LPARAM second);
 LRESULT TranslateNotify(const NMHDR& header);
 // Frees what the controls hold beyond their windows (pictures).
 void ReleaseControls();
+// Gives the status bar, the tab panel and every control the toolkit's font.
+void SetFontOfControls();
 
 // From timer_win32.cpp.
 void StopAllTimers();

@@ -1,5 +1,6 @@
 // The main window, its callback, the status bar, the notification icon and
 // the event queue with its message pump.
+#include "platform/win32/scale_win32.h"
 #include "platform/win32/text_win32.h"
 #include "platform/win32/toolkit_win32.h"
 
@@ -74,7 +75,11 @@ void RestoreFocus() {
         SetFocus(target);
 }
 
+void AdoptDpi(int dpi, const RECT& suggested);
+
 LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM first, LPARAM second) {
+    if (message == WM_DPICHANGED && window == toolkit.mainWindow)
+        AdoptDpi(LOWORD(first), *reinterpret_cast<const RECT*>(second));
     if (window == toolkit.mainWindow && toolkit.callback) {
         // A copy: the callback may install another one while it runs.
         const platform::WindowCallback callback = toolkit.callback;
@@ -139,14 +144,20 @@ bool FontExists(HDC context, const wchar_t* face) {
 
 // The layout's pixel sizes were made for the 8-point sans serif of the
 // classic dialogs, which Windows' DEFAULT_GUI_FONT maps to. Wine maps that to
-// the wider Tahoma, so the face is asked for by name.
-HFONT MakeDialogFont() {
+// the wider Tahoma, so the face is asked for by name. Wine has only the
+// bitmap MS Sans Serif, whose few sizes do not grow evenly with the scale (at
+// 150 % its captions outgrow their controls): at other scales an outline
+// sans serif stands in, Liberation Sans with Arial's metrics.
+HFONT MakeDialogFont(int dpi) {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr)
         return nullptr;
-    const int height = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    const int height = -MulDiv(8, dpi, 72);
     HFONT font = nullptr;
-    for (const wchar_t* face : {L"Microsoft Sans Serif", L"MS Sans Serif"}) {
+    const std::initializer_list<const wchar_t*> at96 = {L"Microsoft Sans Serif", L"MS Sans Serif"};
+    const std::initializer_list<const wchar_t*> scaled = {L"Microsoft Sans Serif",
+                                                          L"Liberation Sans", L"MS Sans Serif"};
+    for (const wchar_t* face : dpi == platform::BaseDpi ? at96 : scaled) {
         if (!FontExists(screen, face))
             continue;
         font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -172,9 +183,77 @@ bool RegisterMainWindowClass() {
     return RegisterClassExW(&windowClass) != 0;
 }
 
+// The 8-point dialog font at the scale; the stock GUI font where it cannot be made.
+void MakeFontForDpi(int dpi) {
+    HFONT old = toolkit.ownFont ? toolkit.font : nullptr;
+    toolkit.font = MakeDialogFont(dpi);
+    toolkit.ownFont = toolkit.font != nullptr;
+    if (toolkit.font == nullptr)
+        toolkit.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (old != nullptr) {
+        SetFontOfControls();
+        DeleteObject(old);
+    }
+}
+
+// The title bar's and the taskbar's icons at the window's scale.
+void SetIconsForDpi() {
+    if (toolkit.iconFile.empty())
+        return;
+    HICON icon = IconForDpi(toolkit.iconFile, 0, SM_CXICON, toolkit.dpi);
+    HICON smallIcon = IconForDpi(toolkit.iconFile, 0, SM_CXSMICON, toolkit.dpi);
+    if (icon != nullptr)
+        SendMessageW(toolkit.mainWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    if (smallIcon != nullptr)
+        SendMessageW(toolkit.mainWindow, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<LPARAM>(smallIcon));
+    for (auto [held, made] :
+         {std::pair{&toolkit.scaledIcon, icon}, std::pair{&toolkit.scaledSmallIcon, smallIcon}}) {
+        if (made == nullptr)
+            continue;
+        if (*held != nullptr)
+            DestroyIcon(*held);
+        *held = made;
+    }
+}
+
+HICON NotificationIconForDpi() {
+    HICON icon = IconForDpi(toolkit.notificationIconFile, toolkit.notificationIconIndex,
+                            SM_CXSMICON, toolkit.dpi);
+    if (icon == nullptr)
+        ExtractIconExW(toolkit.notificationIconFile.c_str(), toolkit.notificationIconIndex, nullptr,
+                       &icon, 1);
+    return icon;
+}
+
+// Windows moved the window to a display of another scale: it takes the new
+// DPI, the place Windows suggests, and font and icons for the scale. The
+// program lays out its controls when its callback sees the message.
+void AdoptDpi(int dpi, const RECT& suggested) {
+    toolkit.dpi = dpi;
+    MakeFontForDpi(dpi);
+    SetWindowPos(toolkit.mainWindow, nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetIconsForDpi();
+    if (toolkit.iconPresent) {
+        if (HICON icon = NotificationIconForDpi()) {
+            NOTIFYICONDATAW data = IconData();
+            data.uFlags = NIF_ICON;
+            data.hIcon = icon;
+            Shell_NotifyIconW(NIM_MODIFY, &data);
+            DestroyIcon(toolkit.notificationIcon);
+            toolkit.notificationIcon = icon;
+        }
+    }
+}
+
 void FreeWindowResources() {
     if (toolkit.ownFont && toolkit.font != nullptr)
         DeleteObject(toolkit.font);
+    for (HICON icon : {toolkit.scaledIcon, toolkit.scaledSmallIcon})
+        if (icon != nullptr)
+            DestroyIcon(icon);
     if (toolkit.windowIcon != nullptr)
         DestroyIcon(toolkit.windowIcon);
     if (toolkit.windowSmallIcon != nullptr)
@@ -213,16 +292,18 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
                     ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS;
     InitCommonControlsEx(&classes);
 
-    toolkit.font = win32::MakeDialogFont();
-    toolkit.ownFont = toolkit.font != nullptr;
-    if (toolkit.font == nullptr)
-        toolkit.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (!setup.iconFile.empty())
-        ExtractIconExW(setup.iconFile.c_str(), 0, &toolkit.windowIcon, &toolkit.windowSmallIcon, 1);
+    // Made on the primary display; Windows tells a window that opens on
+    // another one its scale at once.
+    const int startDpi = win32::SystemDpi();
+    toolkit.iconFile = setup.iconFile;
+    if (!setup.iconFile.empty()) {
+        toolkit.windowIcon = win32::IconForDpi(setup.iconFile, 0, SM_CXICON, startDpi);
+        toolkit.windowSmallIcon = win32::IconForDpi(setup.iconFile, 0, SM_CXSMICON, startDpi);
+    }
 
     // The client area has the given size; the frame comes on top of it.
     RECT frame{0, 0, setup.clientWidth, setup.clientHeight};
-    AdjustWindowRectEx(&frame, win32::MainWindowStyle, FALSE, win32::MainWindowExStyle);
+    win32::AdjustFrameForDpi(frame, win32::MainWindowStyle, win32::MainWindowExStyle, startDpi);
 
     HWND window = nullptr;
     if (win32::RegisterMainWindowClass()) {
@@ -237,6 +318,10 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
         return false;
     }
     toolkit.mainWindow = window;
+    toolkit.dpi = win32::DpiOfWindow(window);
+    win32::MakeFontForDpi(toolkit.dpi);
+    if (toolkit.dpi != startDpi)
+        win32::SetIconsForDpi();
     toolkit.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     toolkit.showRecorderMessage = RegisterWindowMessageW(win32::ShowRecorderMessageName);
     if (setup.visible) {
@@ -248,6 +333,27 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
 
 void InstallWindowCallback(WindowCallback callback) {
     toolkit.callback = std::move(callback);
+}
+
+int WindowDpi() {
+    return toolkit.mainWindow != nullptr ? toolkit.dpi : win32::SystemDpi();
+}
+
+void FitMainWindow(int clientWidth, int clientHeight) {
+    if (toolkit.mainWindow == nullptr)
+        return;
+    // The frame as it stands: Windows has already drawn it for the new scale.
+    RECT outer;
+    RECT client;
+    GetWindowRect(toolkit.mainWindow, &outer);
+    GetClientRect(toolkit.mainWindow, &client);
+    const int frameWidth = (outer.right - outer.left) - client.right;
+    const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+    SetWindowPos(toolkit.mainWindow, nullptr, 0, 0, clientWidth + frameWidth,
+                 clientHeight + frameHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The status bar docks itself to the new bottom edge.
+    if (toolkit.statusBar != nullptr)
+        SendMessageW(toolkit.statusBar, WM_SIZE, 0, 0);
 }
 
 bool IsMainWindowVisible() {
@@ -298,8 +404,9 @@ void SetStatusText(std::string_view text) {
 bool AddNotificationIcon(const std::filesystem::path& iconFile, int iconIndex) {
     if (toolkit.mainWindow == nullptr || toolkit.iconPresent)
         return false;
-    HICON icon = nullptr;
-    ExtractIconExW(iconFile.c_str(), iconIndex, nullptr, &icon, 1);
+    toolkit.notificationIconFile = iconFile;
+    toolkit.notificationIconIndex = iconIndex;
+    HICON icon = win32::NotificationIconForDpi();
     if (icon == nullptr)
         return false;
     toolkit.notificationIcon = icon;

@@ -316,5 +316,42 @@ TEST(Program, ScreenshotOfEveryTab) {
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
 }
 
+// Windows lets the program draw itself at each display's scale, and finds in
+// the program file the icon of the size each scale asks for.
+TEST(LumidorExe, IsPerMonitorScaleAwareAndHoldsItsIconAtEveryScale) {
+    HMODULE file = LoadLibraryExW(testing::LumidorExe().c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(file, nullptr);
+    HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr);
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(file, found)));
+    ASSERT_NE(bytes, nullptr);
+    const std::string manifest(bytes, SizeofResource(file, found));
+    FreeLibrary(file);
+    EXPECT_NE(manifest.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                            "WindowsSettings\">PerMonitorV2, PerMonitor</dpiAwareness>"),
+              std::string::npos);
+    EXPECT_NE(manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/"
+                            "WindowsSettings\">true/pm</dpiAware>"),
+              std::string::npos);
+
+    // 16, 24, 32, 48 pixels: the small and the large icon at 100 % and 150 %.
+    for (int size : {16, 24, 32, 48, 256}) {
+        HICON icon = nullptr;
+        ASSERT_EQ(PrivateExtractIconsW(testing::LumidorExe().c_str(), 0, size, size, &icon, nullptr,
+                                       1, 0),
+                  1u)
+            << size;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP picture{};
+        GetObjectW(info.hbmColor, sizeof picture, &picture);
+        EXPECT_EQ(picture.bmWidth, size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+}
+
 } // namespace
 } // namespace lumidor

@@ -1,6 +1,7 @@
 // The real window, built in this process by the program's own code and read
 // back with the Win32 calls any other program could use.
 #include "core/control_numbers.h"
+#include "reports/chart_view.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/expected_window.h"
 #include "tests/win32/win32_support.h"
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -88,6 +92,7 @@ class Window : public ::testing::Test {
         mainWindow = FindWindowW(L"LumidorMainWindow", L"Quorrel - Lumidor 1.2.2");
         ASSERT_NE(mainWindow, nullptr);
         children = ChildrenById(mainWindow);
+        dpi = platform::WindowDpi();
         tabPanel = children[control::TabPanel];
         ASSERT_NE(tabPanel, nullptr);
         // What building the window queued (sizes, paints) is served first.
@@ -134,6 +139,59 @@ class Window : public ::testing::Test {
 
     HWND Control(int number) { return children[number]; }
 
+    // A size of the layout at 96 dots per inch grown to the window's scale,
+    // rounded as MulDiv rounds; at 96 it stays as it is.
+    long Scaled(int pixels) const { return std::lround(pixels * dpi / 96.0); }
+    Box ScaledBox(int x, int y, int width, int height) const {
+        return {Scaled(x), Scaled(y), Scaled(width), Scaled(height)};
+    }
+    // Exact at 96 dots per inch; a pixel apart at other scales, where
+    // controls that fit their parts together (a spin field's arrows, a
+    // drop-down list's field) round once more.
+    void ExpectPlace(const Box& place, const Box& want) const {
+        const long slack = dpi == 96 ? 0 : 1;
+        EXPECT_TRUE(std::abs(place.x - want.x) <= slack && std::abs(place.y - want.y) <= slack &&
+                    std::abs(place.width - want.width) <= slack &&
+                    std::abs(place.height - want.height) <= slack)
+            << place << " instead of " << want;
+    }
+
+    // The client area, the status bar and the tab panel at the window's scale.
+    void ExpectWindowAtItsScale() {
+        RECT client;
+        GetClientRect(mainWindow, &client);
+        ExpectPlace(Box{0, 0, client.right, client.bottom},
+                    ScaledBox(0, 0, expected::ClientWidth, expected::ClientHeight));
+        RECT bar;
+        GetWindowRect(FindWindowExW(mainWindow, nullptr, STATUSCLASSNAMEW, nullptr), &bar);
+        MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&bar), 2);
+        EXPECT_EQ(bar.left, 0);
+        EXPECT_EQ(bar.right, client.right);
+        EXPECT_EQ(bar.bottom, client.bottom);
+        ExpectTabPanelAtItsScale();
+    }
+
+    void ExpectTabPanelAtItsScale() {
+        RECT box;
+        GetWindowRect(tabPanel, &box);
+        MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&box), 2);
+        ExpectPlace(Box{box.left, box.top, box.right - box.left, box.bottom - box.top},
+                    ScaledBox(expected::TabPanel.x, expected::TabPanel.y, expected::TabPanel.width,
+                              expected::TabPanel.height));
+    }
+
+    void ExpectControlsAtTheirScaledPlaces() {
+        for (const expected::Control& want : expected::Controls) {
+            SCOPED_TRACE("control " + std::to_string(want.number));
+            ExpectPlace(PlaceInPage(Control(want.number)),
+                        ScaledBox(want.x, want.y, want.width, want.height));
+        }
+    }
+
+    void ExpectTextsFitTheirControls();
+
+    int dpi = 96;
+
     // The user presses the right arrow key on the tab strip.
     void NextTab() { SendMessageW(tabPanel, WM_KEYDOWN, VK_RIGHT, 0); }
 
@@ -148,12 +206,12 @@ TEST_F(Window, FixedFrameTitlePlaceClientAreaIconAndStatusBar) {
     EXPECT_EQ(TextOf(mainWindow), Wide(expected::WindowTitle));
     RECT outer;
     GetWindowRect(mainWindow, &outer);
-    EXPECT_EQ(outer.left, expected::WindowX);
-    EXPECT_EQ(outer.top, expected::WindowY);
+    EXPECT_EQ(outer.left, Scaled(expected::WindowX));
+    EXPECT_EQ(outer.top, Scaled(expected::WindowY));
     RECT client;
     GetClientRect(mainWindow, &client);
-    EXPECT_EQ(client.right, expected::ClientWidth);
-    EXPECT_EQ(client.bottom, expected::ClientHeight);
+    EXPECT_EQ(client.right, Scaled(expected::ClientWidth));
+    EXPECT_EQ(client.bottom, Scaled(expected::ClientHeight));
     const LONG_PTR style = StyleOf(mainWindow);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -175,18 +233,13 @@ TEST_F(Window, FixedFrameTitlePlaceClientAreaIconAndStatusBar) {
     GetWindowRect(statusBar, &bar);
     MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&bar), 2);
     EXPECT_EQ(bar.left, 0);
-    EXPECT_EQ(bar.right, expected::ClientWidth);
-    EXPECT_EQ(bar.bottom, expected::ClientHeight);
+    EXPECT_EQ(bar.right, Scaled(expected::ClientWidth));
+    EXPECT_EQ(bar.bottom, Scaled(expected::ClientHeight));
 }
 
 TEST_F(Window, TabPanelWithItsFiveTabs) {
     EXPECT_EQ(ClassOf(tabPanel), L"systabcontrol32");
-    RECT box;
-    GetWindowRect(tabPanel, &box);
-    MapWindowPoints(nullptr, mainWindow, reinterpret_cast<POINT*>(&box), 2);
-    EXPECT_EQ((Box{box.left, box.top, box.right - box.left, box.bottom - box.top}),
-              (Box{expected::TabPanel.x, expected::TabPanel.y, expected::TabPanel.width,
-                   expected::TabPanel.height}));
+    ExpectTabPanelAtItsScale();
     ASSERT_EQ(SendMessageW(tabPanel, TCM_GETITEMCOUNT, 0, 0), 5);
     EXPECT_EQ(SendMessageW(tabPanel, TCM_GETROWCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(tabPanel, TCM_GETCURSEL, 0, 0), 0);
@@ -232,7 +285,7 @@ TEST_F(Window, EveryControlAtItsPlaceWithItsTextAndKind) {
         const KindOnWindows& kind = kinds.at(want.kind);
         EXPECT_EQ(ClassOf(window), kind.windowClass);
         EXPECT_EQ(StyleOf(window) & kind.typeMask, kind.type);
-        EXPECT_EQ(PlaceInPage(window), (Box{want.x, want.y, want.width, want.height}));
+        ExpectPlace(PlaceInPage(window), ScaledBox(want.x, want.y, want.width, want.height));
         if (expected::ShowsCaption(want.kind) || want.kind == ControlKind::ImageView) {
             EXPECT_EQ(TextOf(window), Wide(want.text));
         }
@@ -264,7 +317,7 @@ TEST_F(Window, ListsSpinFieldsAndDropDownListsAsTheKindsAsk) {
             column.cchTextMax = 64;
             SendMessageW(Control(list), LVM_GETCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
             EXPECT_EQ(title, expected[index].first);
-            EXPECT_EQ(column.cx, expected[index].second);
+            EXPECT_EQ(column.cx, Scaled(expected[index].second));
         }
         if (list != control::HistoryList) {
             EXPECT_TRUE(SendMessageW(Control(list), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) &
@@ -332,6 +385,12 @@ TEST_F(Window, OnlyTheSelectedTabsControlsAreVisible) {
 }
 
 TEST_F(Window, TextsFitTheirControlsAndNothingOverlaps) {
+    ExpectTextsFitTheirControls();
+}
+
+// Every caption fits its control in the control's own font, and controls of
+// one tab overlap only where a group box frames them, clear of the status bar.
+void Window::ExpectTextsFitTheirControls() {
     HDC context = GetDC(mainWindow);
     const auto extent = [&](HWND window, std::string_view text) {
         HGDIOBJ old =
@@ -344,33 +403,37 @@ TEST_F(Window, TextsFitTheirControlsAndNothingOverlaps) {
         SelectObject(context, old);
         return SIZE{size.cx, metrics.tmHeight};
     };
-    const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    // The check box's square as this process's controls draw it (Wine draws
+    // it at the scale of the process, whatever the window's).
+    const long checkWidth = GetSystemMetrics(SM_CXMENUCHECK) + Scaled(4);
     for (const expected::Control& layout : expected::Controls) {
         SCOPED_TRACE("control " + std::to_string(layout.number));
         HWND window = Control(layout.number);
         const SIZE size = extent(window, layout.text);
+        const long width = Scaled(layout.width);
+        const long height = Scaled(layout.height);
         switch (layout.kind) {
         case ControlKind::Label:
         case ControlKind::RightAlignedLabel:
-            EXPECT_LE(size.cx, layout.width);
-            EXPECT_LE(size.cy, layout.height);
+            EXPECT_LE(size.cx, width);
+            EXPECT_LE(size.cy, height);
             break;
         case ControlKind::Checkbox:
-            EXPECT_LE(size.cx + checkWidth, layout.width);
-            EXPECT_LE(size.cy, layout.height);
+            EXPECT_LE(size.cx + checkWidth, width);
+            EXPECT_LE(size.cy, height);
             break;
         case ControlKind::PushButton:
         case ControlKind::GroupBox:
-            EXPECT_LE(size.cx + 16, layout.width);
+            EXPECT_LE(size.cx + Scaled(16), width);
             break;
         case ControlKind::WrappingLabel: {
             HGDIOBJ old = SelectObject(
                 context, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
             const std::wstring wide = Wide(layout.text);
-            RECT box{0, 0, layout.width, 0};
+            RECT box{0, 0, width, 0};
             DrawTextW(context, wide.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
             SelectObject(context, old);
-            EXPECT_LE(box.bottom, layout.height);
+            EXPECT_LE(box.bottom, height);
             break;
         }
         default:
@@ -378,8 +441,8 @@ TEST_F(Window, TextsFitTheirControlsAndNothingOverlaps) {
         }
     }
     // Texts that other parts of the program put in later.
-    EXPECT_LE(extent(Control(control::PeriodCaption), expected::YearPeriodCaption).cx, 82);
-    EXPECT_LE(extent(Control(control::SecondsField), "4294967").cx, 138);
+    EXPECT_LE(extent(Control(control::PeriodCaption), expected::YearPeriodCaption).cx, Scaled(82));
+    EXPECT_LE(extent(Control(control::SecondsField), "4294967").cx, Scaled(138));
     RECT client;
     GetClientRect(mainWindow, &client);
     for (const expected::Tab& tab : expected::Tabs)
@@ -534,6 +597,150 @@ TEST_F(Window, ItemsCellsChecksAndPictures) {
     EXPECT_TRUE(testing::WaitUntil([&] { return onScreen(11, 22) == RGB(200, 30, 40); }));
     EXPECT_EQ(onScreen(100, 100), RGB(255, 255, 255));
     EXPECT_EQ(PlaceInPage(Control(control::ChartView)), (Box{8, 40, 365, 220}));
+}
+
+// A process runs at the scale that the one who started it asked for: 96 dots
+// per inch for the whole suite, whose Wine prefix stays at 100 %.
+TEST_F(Window, RunsAtTheScaleItWasStartedFor) {
+    const char* asked = std::getenv("LUMIDOR_EXPECTED_DPI");
+    EXPECT_EQ(dpi, asked != nullptr ? std::atoi(asked) : 96);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), dpi);
+    ReleaseDC(nullptr, screen);
+}
+
+// Windows moves the window to a display of 150 %, as it tells a per-monitor
+// aware program: the window takes the place Windows suggests, lays everything
+// out for the new scale with fonts and icons for it, draws the chart anew,
+// and keeps what the user set.
+TEST_F(Window, AMoveToADisplayOf144DpiLaysEverythingOutAnewAndKeepsTheState) {
+    if (dpi != 96)
+        GTEST_SKIP() << "moves from 96 dpi";
+    using namespace platform;
+    AddItem(control::PeriodSelector, "2011-41");
+    AddItem(control::PeriodSelector, "2011-42");
+    SetControlState(control::PeriodSelector, 1);
+    ShowSelectedChart(app);
+    SetControlState(control::TabPanel, 3);
+    SetControlState(control::WeekLimitField, 7);
+    SetControlState(control::YearLimitField, 8);
+    SetControlState(control::HistoryLimitField, 9);
+    AddItem(control::HistoryList, "Montag, 07.03.2011 - 08:15:00");
+    AddItem(control::WeekExportList, "2011-42");
+    LVITEMW tick{};
+    tick.stateMask = LVIS_STATEIMAGEMASK;
+    tick.state = INDEXTOSTATEIMAGEMASK(2);
+    SendMessageW(Control(control::WeekExportList), LVM_SETITEMSTATE, 0,
+                 reinterpret_cast<LPARAM>(&tick));
+    SetControlState(control::IncludeHistoryCheckbox, 1);
+
+    RECT suggested{200, 100, 900, 700};
+    EXPECT_EQ(SendMessageW(mainWindow, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                           reinterpret_cast<LPARAM>(&suggested)),
+              0);
+    dpi = 144;
+    EXPECT_EQ(WindowDpi(), 144);
+    RECT outer;
+    GetWindowRect(mainWindow, &outer);
+    EXPECT_EQ(outer.left, 200);
+    EXPECT_EQ(outer.top, 100);
+    RECT client;
+    GetClientRect(mainWindow, &client);
+    EXPECT_EQ((Box{0, 0, client.right, client.bottom}), (Box{0, 0, 576, 465}));
+    ExpectWindowAtItsScale();
+    ExpectControlsAtTheirScaledPlaces();
+    ExpectTextsFitTheirControls();
+
+    // The dialog font at 8 points for 144 dpi: 16 pixels high.
+    LOGFONTW font{};
+    GetObjectW(
+        reinterpret_cast<HFONT>(SendMessageW(Control(control::YearsCaption), WM_GETFONT, 0, 0)),
+        sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -16);
+    EXPECT_EQ(SendMessageW(Control(control::HistoryList), LVM_GETCOLUMNWIDTH, 1, 0), 267);
+    EXPECT_EQ(SendMessageW(Control(control::WeekExportList), LVM_GETCOLUMNWIDTH, 0, 0), 225);
+    // The chart view shows the chart drawn at 548 x 330 pixels, not stretched.
+    BITMAP chart{};
+    GetObjectW(reinterpret_cast<HBITMAP>(
+                   SendMessageW(Control(control::ChartView), STM_GETIMAGE, IMAGE_BITMAP, 0)),
+               sizeof chart, &chart);
+    EXPECT_EQ(chart.bmWidth, 548);
+    EXPECT_EQ(chart.bmHeight, 330);
+    // The title bar's icon of the size 150 % asks for.
+    ICONINFO icon{};
+    ASSERT_TRUE(GetIconInfo(
+        reinterpret_cast<HICON>(SendMessageW(mainWindow, WM_GETICON, ICON_SMALL, 0)), &icon));
+    BITMAP iconBitmap{};
+    GetObjectW(icon.hbmColor != nullptr ? icon.hbmColor : icon.hbmMask, sizeof iconBitmap,
+               &iconBitmap);
+    EXPECT_EQ(iconBitmap.bmWidth, 24);
+    DeleteObject(icon.hbmColor);
+    DeleteObject(icon.hbmMask);
+
+    EXPECT_EQ(SendMessageW(tabPanel, TCM_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(ControlState(control::PeriodSelector), 1);
+    EXPECT_EQ(ControlState(control::WeekLimitField), 7);
+    EXPECT_EQ(TextOf(Control(control::WeekLimitField)), L"7");
+    EXPECT_EQ(ControlState(control::YearLimitField), 8);
+    EXPECT_EQ(ControlState(control::HistoryLimitField), 9);
+    EXPECT_EQ(CellText(control::HistoryList, 0, 0), "Montag, 07.03.2011 - 08:15:00");
+    EXPECT_TRUE(IsItemChecked(control::WeekExportList, 0));
+    EXPECT_EQ(ControlState(control::IncludeHistoryCheckbox), 1);
+}
+
+// Wine reads the display's scale from the registry when a process starts: the
+// window tests run once more in a process of this suite at 120 and at 144
+// dots per inch, the prefix set back to what it held at once after.
+TEST(WindowAtTheSystemsScale, TheWindowTestsPassAt120And144Dpi) {
+    const wchar_t* const key = L"Control Panel\\Desktop";
+    DWORD held = 0;
+    DWORD size = sizeof held;
+    const bool wasSet = RegGetValueW(HKEY_CURRENT_USER, key, L"LogPixels", RRF_RT_REG_DWORD,
+                                     nullptr, &held, &size) == ERROR_SUCCESS;
+    const auto setLogPixels = [key](DWORD value) {
+        HKEY desktop = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &desktop,
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+        const bool set =
+            RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD,
+                           reinterpret_cast<const BYTE*>(&value), sizeof value) == ERROR_SUCCESS;
+        RegCloseKey(desktop);
+        return set;
+    };
+    struct Restore {
+        std::function<void()> restore;
+        ~Restore() { restore(); }
+    } restore{[&] {
+        if (wasSet)
+            setLogPixels(held);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"LogPixels");
+    }};
+
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    for (DWORD scale : {120u, 144u}) {
+        SCOPED_TRACE(std::to_string(scale) + " dpi");
+        ASSERT_TRUE(setLogPixels(scale));
+        SetEnvironmentVariableW(L"LUMIDOR_EXPECTED_DPI", std::to_wstring(scale).c_str());
+        std::wstring commandLine =
+            L"\"" + std::wstring(self) +
+            L"\" --gtest_brief=1 --gtest_filter=Window.RunsAtTheScale*:Window.FixedFrame*:"
+            L"Window.TabPanel*:Window.EveryControl*:Window.ListsSpinFields*:Window.TextsFit*";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        testing::StartedProcess child;
+        child.started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                       nullptr, &startup, &child.info) != 0;
+        SetEnvironmentVariableW(L"LUMIDOR_EXPECTED_DPI", nullptr);
+        ASSERT_TRUE(child.started);
+        EXPECT_EQ(testing::WaitForExit(child, 4 * testing::StateDeadline), std::optional<DWORD>(0));
+    }
 }
 
 TEST_F(Window, NotificationsBecomeEventsAfterTheCallbackSawThem) {
