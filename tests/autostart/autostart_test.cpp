@@ -35,6 +35,9 @@ class Autostart : public ::testing::Test {
         headless::SetStartupFolder(startup);
         app.programFile = temp / "Programme" / "Lumidor.exe";
         app.programFolder = temp / "Programme" / "";
+        app.DataFolder = temp / "Programme" / "Data" / "";
+        fs::create_directory(temp / "Programme");
+        app.started = true;
         ASSERT_TRUE(platform::CreateMainWindow({}));
         ASSERT_TRUE(
             platform::CreateControl({control::AutostartCheckbox, platform::ControlKind::Checkbox, 3,
