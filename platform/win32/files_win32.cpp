@@ -48,6 +48,15 @@ bool NoteFailure() {
     return false;
 }
 
+// The sibling was written, so the folder takes files: a rename that Windows
+// denies was refused by the target, which another program holds open (or
+// which is marked read-only), not by the user's rights.
+bool NoteRenameFailure() {
+    const DWORD error = GetLastError();
+    lastFailure = error == ERROR_ACCESS_DENIED ? FileFailure::Other : FailureOf(error);
+    return false;
+}
+
 OpenFile* Open(const std::filesystem::path& path, DWORD access, DWORD disposition) {
     HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -141,7 +150,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
     ok = (CloseHandle(handle) || NoteFailure()) && ok;
     ok = ok && (MoveFileExW(sibling.c_str(), path.c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
-                NoteFailure());
+                NoteRenameFailure());
     if (!ok)
         DeleteFileW(sibling.c_str());
     return ok;

@@ -89,6 +89,14 @@ TEST(Win32Files, FailuresTellWhy) {
         {"no parent folder", [&] { return MakeFolder(temp / "fehlt" / "Data"); },
          FileFailure::NotFound},
         {"a name that exists", [&] { return MakeFolder(existing); }, FileFailure::Other},
+        // Windows denies the rename over a file held open, though the folder
+        // took the sibling: no lack of rights.
+        {"a file another program reads",
+         [&] {
+             const ScopedFile reader(OpenForReading(existing));
+             return ReplaceFileAtomically(existing, bytes);
+         },
+         FileFailure::Other},
         {"a folder where a file should be", [&] { return CreateAnew(temp.path()) != nullptr; },
          FileFailure::NoPermission},
     };
