@@ -44,8 +44,10 @@ std::optional<DWORD> CloseAndWait(testing::StartedProcess& process, HWND window)
 // while the recorder already runs hidden with its icon, and it runs on after.
 TEST(UnwritableFolder, ARecordingStartBesideAFileNamedDataSaysSoAndRunsOn) {
     testing::TempFolder temp;
-    const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
-    const fs::path data = temp / L"Lumidor" / L"Data";
+    // The folder is named in the message as the user knows it, umlauts included.
+    const fs::path folder = temp / L"Programme für Ümläute";
+    const fs::path program = testing::InstallLumidorIn(folder);
+    const fs::path data = folder / L"Data";
     testing::WriteFileText(data, "kein Ordner");
 
     testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
