@@ -1,5 +1,6 @@
 #include "app/lumidor.h"
 
+#include "app/recording_watch.h"
 #include "core/command_line.h"
 #include "core/control_numbers.h"
 #include "core/data_folder.h"
@@ -15,7 +16,10 @@
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
+#include "ui/unsaved_limits.h"
 #include "ui/window_callback.h"
+
+#include <optional>
 
 namespace lumidor {
 namespace {
@@ -26,7 +30,7 @@ constexpr std::chrono::milliseconds RecorderPatience{2000};
 
 // One recorder per data folder. The session of a recorder that ended without
 // its shutdown is brought back first, so its file is free for this run's.
-void StartRecording(App& app) {
+void StartRecording(App& app, const std::optional<FolderFailure>& foldersMissing) {
     if (platform::ClaimRecorder(app.DataFolder, RecorderPatience) ==
         platform::RecorderClaim::HeldElsewhere) {
         app.anotherRecorderRuns = true;
@@ -34,9 +38,12 @@ void StartRecording(App& app) {
     }
     app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
     app.currentSession.switchOn = CurrentDate();
+    bool sessionStored = false;
     if (!app.endedSessionWaits)
-        WriteRunningSession(app.DataFolder,
-                            {app.currentSession.switchOn, app.currentSession.switchOn});
+        sessionStored = WriteRunningSession(
+            app.DataFolder, {app.currentSession.switchOn, app.currentSession.switchOn});
+    app.dataFoldersMissing = foldersMissing.has_value();
+    app.notices.recordingStart = RecordingStartFailure(app, foldersMissing, sessionStored);
 }
 
 // A viewing copy never keeps the claim: it takes it only to be sure that no
@@ -61,12 +68,13 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
     app.DataFolder = DataFolderFor(programFile);
     // Without the program's path the data folder would lie in the working
     // folder, which is never where the data lives.
+    std::optional<FolderFailure> foldersMissing;
     if (!app.programFolder.empty())
-        CreateDataFolders(app.DataFolder);
+        foldersMissing = CreateDataFolders(app.DataFolder);
 
     app.recordingMode = IsRecordingCommandLine(commandLine);
     if (app.recordingMode)
-        StartRecording(app);
+        StartRecording(app, foldersMissing);
     else
         RecoverWhileNoRecorderRuns(app);
 }
@@ -86,9 +94,13 @@ void RunStartedApp(App& app, Recorder& recorder) {
     platform::SetControlState(control::WeekLimitField, limits.calendarWeeks);
     platform::SetControlState(control::YearLimitField, limits.years);
     platform::SetControlState(control::HistoryLimitField, limits.historyItems);
+    NoteLimitsAtStart(app);
 
     // Its first tick comes once the event loop waits, after the history step.
-    app.timer = platform::StartTimer(1000, [&app, &recorder] { OnTimerTick(app, recorder); });
+    app.timer = platform::StartTimer(1000, [&app, &recorder] {
+        OnTimerTick(app, recorder);
+        WatchRecording(app, recorder);
+    });
 
     LoadAndTrimHistory(app);
     if (app.recordingMode)
@@ -97,6 +109,7 @@ void RunStartedApp(App& app, Recorder& recorder) {
     // An end of the Windows session that came during the start.
     if (app.endOfSessionWaits)
         RunShutdownSequence(app, recorder);
+    TellRecordingStartFailure(app);
 
     RunEventLoop(app);
     // A quit message, or a failure to get the next message, ends the loop

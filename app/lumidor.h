@@ -15,7 +15,9 @@ namespace lumidor {
 // window exists; when another process records into the folder, nothing of
 // that happens and anotherRecorderRuns is set. In viewing mode an ended session
 // is brought back while no recorder runs. No folder is created when the
-// program file's path names no folder.
+// program file's path names no folder. A recording start that cannot create
+// the folders or store its session notes why, to be told once the start has
+// finished.
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine);
 
 // The rest of the start on a prepared app: the window and its controls, the

@@ -1,6 +1,9 @@
 #include "autostart/autostart_checkbox.h"
 
 #include "autostart/autostart.h"
+#include "core/data_folder.h"
+#include "core/failure_notice.h"
+#include "core/unwritable_folder_text.h"
 #include "platform/toolkit.h"
 
 #include <string_view>
@@ -19,8 +22,18 @@ constexpr std::string_view NotRemovedText =
 
 } // namespace
 
-void HandleAutostartCheckbox(const App& app) {
+void HandleAutostartCheckbox(App& app) {
     const bool ticked = platform::ControlState(control::AutostartCheckbox) != 0;
+    // A shortcut to a program that cannot store what it records would fail
+    // at every logon without a word: the tick is refused, and the limit
+    // fields stay as they were.
+    if (ticked) {
+        if (const std::optional<FolderFailure> failure = ProbeDataFolders(app.DataFolder)) {
+            ShowFailureNotice(app, AutostartRefusedText(*failure));
+            platform::SetControlState(control::AutostartCheckbox, IsAutostartEnabled() ? 1 : 0);
+            return;
+        }
+    }
     for (const int limitControl : LimitControls)
         platform::EnableControl(limitControl, ticked);
 

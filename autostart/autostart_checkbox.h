@@ -17,7 +17,9 @@ inline constexpr std::array<int, 6> LimitControls = {
 
 // Any event of the checkbox: switches the limit controls to the box's state,
 // places or removes the shortcut, reports the outcome in a message box, and
-// then sets the box to what is really there, which undoes a failed click.
-void HandleAutostartCheckbox(const App& app);
+// then sets the box to what is really there, which undoes a failed click. A
+// tick while the data folder cannot be written changes nothing but the box
+// back, and says why.
+void HandleAutostartCheckbox(App& app);
 
 } // namespace lumidor

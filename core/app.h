@@ -1,6 +1,8 @@
 // The values fixed at start and kept for the whole run.
 #pragma once
 
+#include "core/data_folder.h"
+#include "core/failure_notice.h"
 #include "core/history_record.h"
 #include "platform/drawing.h"
 #include "platform/image.h"
@@ -46,6 +48,12 @@ struct App {
     bool endOfSessionWaits = false;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
+    // Recording mode: a data folder was missing after the start's creation.
+    // Such folders are made as soon as they can be, so the minutes waiting for
+    // them reach their files; a folder that was there and went away is never
+    // made anew, so that the one that comes back is written again.
+    bool dataFoldersMissing = false;
+    FailureNotices notices;
     // Drawn at the window's scale (chartDpi) with the screen fonts; the
     // exported charts keep ExportImage and ChartFont at 96 dots per inch, so
     // their files are the same at every scale.

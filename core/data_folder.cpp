@@ -2,7 +2,16 @@
 
 #include "platform/files.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace lumidor {
+namespace {
+
+// Written and removed again to learn whether a folder takes files.
+constexpr const char* WriteProbeFileName = "Lumidor-Schreibprobe.tmp";
+
+} // namespace
 
 std::filesystem::path FolderPartOf(const std::filesystem::path& path) {
     using Char = std::filesystem::path::value_type;
@@ -25,10 +34,37 @@ std::filesystem::path StripTrailingSeparators(const std::filesystem::path& path)
     return std::filesystem::path(text);
 }
 
-void CreateDataFolders(const std::filesystem::path& dataFolder) {
-    platform::MakeFolder(StripTrailingSeparators(dataFolder));
-    platform::MakeFolder(StripTrailingSeparators(dataFolder / "Weeks"));
-    platform::MakeFolder(StripTrailingSeparators(dataFolder / "Months"));
+std::optional<FolderFailure> CreateDataFolders(const std::filesystem::path& dataFolder) {
+    std::optional<FolderFailure> failure;
+    for (const std::filesystem::path& folder :
+         {dataFolder, dataFolder / "Weeks", dataFolder / "Months"}) {
+        const std::filesystem::path stripped = StripTrailingSeparators(folder);
+        // An existing folder refuses to be made again; only one that is still
+        // not there afterwards failed.
+        if (platform::MakeFolder(stripped) || platform::QueryPath(stripped).isFolder)
+            continue;
+        if (!failure)
+            failure = FolderFailure{stripped, platform::LastFileFailure()};
+    }
+    return failure;
+}
+
+std::optional<FolderFailure> ProbeDataFolders(const std::filesystem::path& dataFolder) {
+    if (std::optional<FolderFailure> failure = CreateDataFolders(dataFolder))
+        return failure;
+    for (const std::filesystem::path& folder :
+         {dataFolder, dataFolder / "Weeks", dataFolder / "Months"}) {
+        const std::filesystem::path probe = folder / WriteProbeFileName;
+        platform::ScopedFile file(platform::CreateAnew(probe));
+        const std::uint8_t byte = 0;
+        bool written = file != nullptr && platform::WriteBytes(file.get(), &byte, 1);
+        written = (file != nullptr && platform::CloseFile(std::move(file))) && written;
+        const platform::FileFailure why = platform::LastFileFailure();
+        platform::RemoveFile(probe);
+        if (!written)
+            return FolderFailure{StripTrailingSeparators(folder), why};
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path WeeksFolder(const std::filesystem::path& dataFolder) {

@@ -82,4 +82,17 @@ struct PathInfo {
 };
 PathInfo QueryPath(const std::filesystem::path& path);
 
+// Why a file or folder operation failed, in the terms a user can act on.
+enum class FileFailure {
+    NoPermission, // the user may not write there (an access list, a share's rights)
+    ReadOnly,     // the medium is write-protected
+    DiskFull,
+    NotFound, // the folder or a part of its path is missing, or the medium is gone
+    Other,    // anything else, such as a file another program holds
+};
+
+// The reason the last failed operation above gave; Other before any failed.
+// Only a failure sets it, so a later success leaves it as it was.
+FileFailure LastFileFailure();
+
 } // namespace lumidor::platform

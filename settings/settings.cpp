@@ -23,14 +23,19 @@ Limits LoadSettings(const std::filesystem::path& dataFolder) {
     return limits;
 }
 
-void SaveSettings(const std::filesystem::path& dataFolder, const Limits& limits) {
+std::optional<platform::FileFailure> SaveSettings(const std::filesystem::path& dataFolder,
+                                                  const Limits& limits) {
     PreferenceFile file;
+    // It refuses a folder that is missing, or a folder where the file belongs.
     if (!CreatePreferenceFile(file, dataFolder / SettingsFileName))
-        return;
+        return platform::QueryPath(dataFolder).isFolder ? platform::FileFailure::Other
+                                                        : platform::FileFailure::NotFound;
     WritePreferenceNumber(file, CalendarWeeksKey, limits.calendarWeeks);
     WritePreferenceNumber(file, YearKey, limits.years);
     WritePreferenceNumber(file, HistoryItemsKey, limits.historyItems);
-    ClosePreferenceFile(file);
+    if (!ClosePreferenceFile(file))
+        return platform::LastFileFailure();
+    return std::nullopt;
 }
 
 } // namespace lumidor

@@ -1,8 +1,11 @@
 // The three retention limits and "Settings.ini" in the data folder.
 #pragma once
 
+#include "platform/files.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace lumidor {
@@ -22,7 +25,8 @@ struct Limits {
 Limits LoadSettings(const std::filesystem::path& dataFolder);
 
 // Replaces the file with the three standard lines. A failure leaves the old
-// file whole and is not reported.
-void SaveSettings(const std::filesystem::path& dataFolder, const Limits& limits);
+// file whole; it gives why, nothing when the file was stored.
+std::optional<platform::FileFailure> SaveSettings(const std::filesystem::path& dataFolder,
+                                                  const Limits& limits);
 
 } // namespace lumidor

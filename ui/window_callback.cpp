@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "ui/control_layout.h"
 #include "ui/window_scale.h"
+#include "ui/unsaved_limits.h"
 
 #include <limits>
 #include <optional>
@@ -53,8 +54,14 @@ void RunShutdownSequence(App& app, Recorder& recorder) {
     PruneUsageFiles(app.DataFolder, weekLimit.value_or(KeepEveryFile),
                     yearLimit.value_or(KeepEveryFile));
     // A limit with no value keeps the old file and the limits it holds.
-    if (weekLimit && yearLimit && historyLimit)
-        SaveSettings(app.DataFolder, {*weekLimit, *yearLimit, *historyLimit});
+    if (weekLimit && yearLimit && historyLimit) {
+        const Limits inFields{*weekLimit, *yearLimit, *historyLimit};
+        const std::optional<platform::FileFailure> saveFailure =
+            SaveSettings(app.DataFolder, inFields);
+        // The last step of a viewing copy's end.
+        if (!app.recordingMode)
+            TellUnsavedLimits(app, inFields, saveFailure);
+    }
     if (!app.recordingMode)
         return;
     // An earlier recorder's session goes before this one, as it began earlier.
@@ -77,6 +84,8 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, u
             RunShutdownSequence(app, recorder);
         return std::nullopt;
     case platform::MessageQueryEndSession:
+        // No failure notice may hold up the end of the Windows session.
+        app.notices.sessionEnds = true;
         // Windows may end the process once it has the answer; what the start
         // stored as the running session then comes back at the next start.
         if (!app.started) {

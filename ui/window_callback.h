@@ -22,7 +22,8 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, u
 // once it is appended, gives up the claim of the data folder. It
 // may run twice (a cancelled end of the Windows session, then a close); the second run repeats
 // every step, but the session is appended only once. A limit field that does not exist leaves its
-// folder unpruned and the settings file as it is.
+// folder unpruned and the settings file as it is. A viewing copy whose limits changed in this run
+// says once when they could not be saved.
 void RunShutdownSequence(App& app, Recorder& recorder);
 
 } // namespace lumidor

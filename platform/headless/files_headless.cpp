@@ -40,8 +40,13 @@ struct FilesState {
     std::map<std::string, Holders> holders;
     std::vector<platform::ScopedFile> heldByOthers;
     long long writeBudget = -1;
+    platform::FileFailure budgetFailure = platform::FileFailure::DiskFull;
     long long readBudget = -1;
     int openCount = 0;
+    // Writes at or below this folder fail with refusedWhy; none when empty.
+    std::string refusedFolder;
+    platform::FileFailure refusedWhy = platform::FileFailure::Other;
+    platform::FileFailure lastFailure = platform::FileFailure::Other;
 };
 
 FilesState filesState;
@@ -49,6 +54,43 @@ FilesState filesState;
 // Files are told apart by their absolute, normalised path.
 std::string KeyOf(const std::filesystem::path& path) {
     return headless::NormalPath(path).string();
+}
+
+// Keeps a reason for the failure a call is about to report, and reports it.
+bool Fail(platform::FileFailure why) {
+    filesState.lastFailure = why;
+    return false;
+}
+
+// The reason Windows would give for the POSIX error of the call that just failed.
+bool FailWithErrno() {
+    switch (errno) {
+    case EACCES:
+    case EPERM:
+        return Fail(platform::FileFailure::NoPermission);
+    case EROFS:
+        return Fail(platform::FileFailure::ReadOnly);
+    case ENOSPC:
+    case EDQUOT:
+        return Fail(platform::FileFailure::DiskFull);
+    case ENOENT:
+    case ENOTDIR:
+        return Fail(platform::FileFailure::NotFound);
+    default:
+        return Fail(platform::FileFailure::Other);
+    }
+}
+
+// A write, creation or deletion here fails as the refusal of a read-only
+// medium or of a folder the user may not write to does.
+bool WriteRefused(const std::filesystem::path& path) {
+    const std::string& folder = filesState.refusedFolder;
+    if (folder.empty())
+        return false;
+    const std::string target = KeyOf(path);
+    const bool below = target.starts_with(folder) &&
+                       (target.size() == folder.size() || target[folder.size()] == '/');
+    return below && !Fail(filesState.refusedWhy);
 }
 
 bool MayOpen(const std::string& key, bool forWriting) {
@@ -68,14 +110,23 @@ bool IsHeld(const std::string& key) {
 
 platform::OpenFile* Open(const std::filesystem::path& path, int flags, bool forWriting) {
     const std::string key = KeyOf(path);
-    if (!MayOpen(key, forWriting))
+    // Another holder: a sharing violation, which names no reason a user can act on.
+    if (!MayOpen(key, forWriting)) {
+        Fail(platform::FileFailure::Other);
         return nullptr;
+    }
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        Fail(platform::FileFailure::NoPermission);
+        return nullptr;
+    }
+    if (forWriting && WriteRefused(path))
         return nullptr;
     const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        FailWithErrno();
         return nullptr;
+    }
     ++filesState.openCount;
     Holders& holders = filesState.holders[key];
     (forWriting ? holders.writers : holders.readers) += 1;
@@ -92,7 +143,7 @@ bool SpendWriteBudget(std::size_t& count) {
     }
     count = static_cast<std::size_t>(filesState.writeBudget);
     filesState.writeBudget = 0;
-    return false;
+    return Fail(filesState.budgetFailure);
 }
 
 // How many of count bytes the read fault lets through.
@@ -113,7 +164,7 @@ bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return false;
+            return FailWithErrno();
         bytes += written;
         count -= static_cast<std::size_t>(written);
     }
@@ -142,8 +193,11 @@ void ResetFiles() {
     ReleaseHeldFiles();
     filesState.holders.clear();
     filesState.writeBudget = -1;
+    filesState.budgetFailure = platform::FileFailure::DiskFull;
     filesState.readBudget = -1;
     filesState.openCount = 0;
+    filesState.refusedFolder.clear();
+    filesState.lastFailure = platform::FileFailure::Other;
 }
 
 bool HoldFile(const std::filesystem::path& path, bool forWriting) {
@@ -160,8 +214,16 @@ void ReleaseHeldFiles() {
     filesState.heldByOthers.clear();
 }
 
-void SetWriteBudget(long long bytes) {
+void SetWriteBudget(long long bytes, platform::FileFailure why) {
     filesState.writeBudget = bytes < 0 ? -1 : bytes;
+    filesState.budgetFailure = why;
+}
+void RefuseWritesIn(const std::filesystem::path& folder, platform::FileFailure why) {
+    std::string normal = folder.empty() ? std::string() : NormalPath(folder).string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    filesState.refusedFolder = normal;
+    filesState.refusedWhy = why;
 }
 void SetReadBudget(long long bytes) {
     filesState.readBudget = bytes < 0 ? -1 : bytes;
@@ -246,16 +308,16 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
     headless::NoteFile("replace", path);
     // Windows refuses to rename over a file that someone holds open.
     if (IsHeld(KeyOf(path)))
-        return false;
+        return Fail(platform::FileFailure::Other);
     std::filesystem::path sibling = path;
     sibling += ReplacementSuffix;
     ScopedFile file(Open(sibling, O_RDWR | O_CREAT | O_TRUNC, true));
     if (file == nullptr)
         return false;
     bool ok = WriteWithinBudget(*file, bytes.data(), bytes.size());
-    ok = ok && ::fsync(file->descriptor) == 0;
+    ok = ok && (::fsync(file->descriptor) == 0 || FailWithErrno());
     ok = CloseFile(std::move(file)) && ok;
-    ok = ok && ::rename(sibling.c_str(), path.c_str()) == 0;
+    ok = ok && (::rename(sibling.c_str(), path.c_str()) == 0 || FailWithErrno());
     if (!ok)
         ::unlink(sibling.c_str());
     return ok;
@@ -278,17 +340,32 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::filesystem::path& 
 }
 
 bool MakeFolder(const std::filesystem::path& path) {
-    return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+    if (path.empty())
+        return Fail(platform::FileFailure::NotFound);
+    // Windows reports an existing name before it looks at the rights.
+    if (::access(path.c_str(), F_OK) == 0)
+        return Fail(platform::FileFailure::Other);
+    if (WriteRefused(path))
+        return false;
+    return ::mkdir(path.c_str(), 0777) == 0 || FailWithErrno();
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
     headless::NoteFile("delete", path);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return false;
+    if (::lstat(path.c_str(), &info) != 0)
+        return FailWithErrno();
+    if (S_ISDIR(info.st_mode))
+        return Fail(platform::FileFailure::NoPermission);
     if (IsHeld(KeyOf(path)))
+        return Fail(platform::FileFailure::Other);
+    if (WriteRefused(path))
         return false;
-    return ::unlink(path.c_str()) == 0;
+    return ::unlink(path.c_str()) == 0 || FailWithErrno();
+}
+
+FileFailure LastFileFailure() {
+    return filesState.lastFailure;
 }
 
 PathInfo QueryPath(const std::filesystem::path& path) {

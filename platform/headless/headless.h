@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/drawing.h"
+#include "platform/files.h"
 #include "platform/image.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
@@ -85,8 +86,14 @@ bool HoldFile(const std::filesystem::path& path, bool forWriting);
 void ReleaseHeldFiles();
 
 // The next writes succeed for this many bytes in all, then fail (a full disk or
-// a removed medium). A negative budget removes the fault.
-void SetWriteBudget(long long bytes);
+// a removed medium) with the reason given. A negative budget removes the fault.
+void SetWriteBudget(long long bytes, platform::FileFailure why = platform::FileFailure::DiskFull);
+// Every creation, write, replacement or deletion of a file or folder at or
+// below this folder fails with the reason given, as on a write-protected
+// medium or in a folder the user may not write to; reads go on working. An
+// empty path lifts the fault. The tests may run as root, whom permission bits
+// do not stop.
+void RefuseWritesIn(const std::filesystem::path& folder, platform::FileFailure why);
 // The next reads succeed for this many bytes in all, then fail (a bad sector,
 // a lock held by another process, a share that drops). Negative: no fault.
 void SetReadBudget(long long bytes);

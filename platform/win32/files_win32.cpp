@@ -17,11 +17,54 @@ struct OpenFile {
 
 namespace {
 
+FileFailure lastFailure = FileFailure::Other;
+
+FileFailure FailureOf(DWORD error) {
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_NETWORK_ACCESS_DENIED:
+        return FileFailure::NoPermission;
+    case ERROR_WRITE_PROTECT:
+        return FileFailure::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return FileFailure::DiskFull;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return FileFailure::NotFound;
+    default:
+        return FileFailure::Other;
+    }
+}
+
+// Keeps the reason Windows gave for the call that just failed, before any
+// clean-up call replaces it; passes the failure on.
+bool NoteFailure() {
+    lastFailure = FailureOf(GetLastError());
+    return false;
+}
+
+// The sibling was written, so the folder takes files: a rename that Windows
+// denies was refused by the target, which another program holds open (or
+// which is marked read-only), not by the user's rights.
+bool NoteRenameFailure() {
+    const DWORD error = GetLastError();
+    lastFailure = error == ERROR_ACCESS_DENIED ? FileFailure::Other : FailureOf(error);
+    return false;
+}
+
 OpenFile* Open(const std::filesystem::path& path, DWORD access, DWORD disposition) {
     HANDLE handle = CreateFileW(win32::FileSystemPath(path).c_str(), access, FILE_SHARE_READ,
                                 nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        NoteFailure();
         return nullptr;
+    }
     return new OpenFile{handle};
 }
 
@@ -62,7 +105,7 @@ bool WriteBytes(OpenFile* file, const void* bytes, std::size_t count) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(file->handle, at, chunk, &written, nullptr) || written == 0)
-            return false;
+            return NoteFailure();
         at += written;
         count -= written;
     }
@@ -90,7 +133,7 @@ std::optional<std::uint64_t> FileLength(OpenFile* file) {
 bool CloseFile(OpenFile* file) {
     if (file == nullptr)
         return false;
-    const bool closed = CloseHandle(file->handle) != 0;
+    const bool closed = CloseHandle(file->handle) != 0 || NoteFailure();
     delete file;
     return closed;
 }
@@ -102,13 +145,14 @@ bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
     HANDLE handle = CreateFileW(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return false;
+        return NoteFailure();
     OpenFile file{handle};
     bool ok = WriteBytes(&file, bytes.data(), bytes.size());
-    ok = ok && FlushFileBuffers(handle);
-    ok = CloseHandle(handle) && ok;
-    ok = ok && MoveFileExW(sibling.c_str(), win32::FileSystemPath(path).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && (FlushFileBuffers(handle) || NoteFailure());
+    ok = (CloseHandle(handle) || NoteFailure()) && ok;
+    ok = ok && (MoveFileExW(sibling.c_str(), win32::FileSystemPath(path).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+                NoteRenameFailure());
     if (!ok)
         DeleteFileW(sibling.c_str());
     return ok;
@@ -135,11 +179,12 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::filesystem::path& 
 }
 
 bool MakeFolder(const std::filesystem::path& path) {
-    return !path.empty() && CreateDirectoryW(win32::FileSystemPath(path).c_str(), nullptr);
+    return !path.empty() &&
+           (CreateDirectoryW(win32::FileSystemPath(path).c_str(), nullptr) || NoteFailure());
 }
 
 bool RemoveFile(const std::filesystem::path& path) {
-    return DeleteFileW(win32::FileSystemPath(path).c_str());
+    return DeleteFileW(win32::FileSystemPath(path).c_str()) || NoteFailure();
 }
 
 PathInfo QueryPath(const std::filesystem::path& path) {
@@ -152,6 +197,10 @@ PathInfo QueryPath(const std::filesystem::path& path) {
     info.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     info.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     return info;
+}
+
+FileFailure LastFileFailure() {
+    return lastFailure;
 }
 
 } // namespace lumidor::platform

@@ -5,6 +5,7 @@
 #include "core/history_record.h"
 #include "platform/headless/headless.h"
 #include "recording/usage_files.h"
+#include "tests/support/failure_notice_texts.h"
 #include "tests/support/headless_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -389,18 +390,19 @@ TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
 }
 
 // A program folder where nothing can be made (here: one that does not exist):
-// the program starts, shows empty data with the default limits and ends
-// quietly.
+// the program starts and shows empty data with the default limits. A viewing
+// copy ends quietly; a recording one says once that it records nothing.
 TEST_F(Run, AProgramFolderThatCannotBeWrittenStartsWithEmptyData) {
     struct ModeCase {
         std::string_view name;
         std::string commandLine;
         bool windowShown;
         int historyRows; // the start row only, in recording mode
+        bool told;
     };
     const ModeCase cases[] = {
-        {"viewing mode", "\"Lumidor.exe\"", true, 0},
-        {"recording mode", "\"Lumidor.exe\" /autorun", false, 1},
+        {"viewing mode", "\"Lumidor.exe\"", true, 0, false},
+        {"recording mode", "\"Lumidor.exe\" /autorun", false, 1, true},
     };
     const fs::path programFolder = temp / "missing";
     for (const ModeCase& c : cases) {
@@ -425,7 +427,13 @@ TEST_F(Run, AProgramFolderThatCannotBeWrittenStartsWithEmptyData) {
         EXPECT_EQ(windowShown, c.windowShown);
         EXPECT_EQ(std::vector<int>(limits, limits + 3), (std::vector<int>{8, 4, 30}));
         EXPECT_EQ(historyRows, c.historyRows);
-        EXPECT_TRUE(headless::ShownMessages().empty());
+        std::vector<std::string> shown;
+        for (const headless::ShownMessage& message : headless::ShownMessages())
+            shown.push_back(message.text);
+        EXPECT_EQ(shown, c.told ? std::vector<std::string>{testing::NoticeText(
+                                      testing::StartNotice, programFolder / "Data",
+                                      testing::NotFoundReason)}
+                                : std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(programFolder));
     }
 }

@@ -5,10 +5,13 @@
 #include "core/control_numbers.h"
 #include "platform/headless/headless.h"
 #include "platform/toolkit.h"
+#include "tests/support/failure_notice_texts.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,9 @@ class Autostart : public ::testing::Test {
         headless::SetStartupFolder(startup);
         app.programFile = temp / "Programme" / "Lumidor.exe";
         app.programFolder = temp / "Programme" / "";
+        app.DataFolder = temp / "Programme" / "Data" / "";
+        fs::create_directory(temp / "Programme");
+        app.started = true;
         ASSERT_TRUE(platform::CreateMainWindow({}));
         ASSERT_TRUE(
             platform::CreateControl({control::AutostartCheckbox, platform::ControlKind::Checkbox, 3,
@@ -71,8 +77,22 @@ class Autostart : public ::testing::Test {
         EXPECT_EQ(shown[0].buttons, platform::MessageButtons::Ok);
     }
 
+    // Every file below the folder with its content, by its relative path.
+    static std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(entry.path());
+            files[fs::relative(entry.path(), folder).generic_string()] =
+                std::string(bytes.begin(), bytes.end());
+        }
+        return files;
+    }
+
     testing::TempFolder temp;
     const fs::path startup = temp / "Startup";
+    const fs::path data = temp / "Programme" / "Data";
     const fs::path shortcut = temp / "Startup" / "Lumidor.lnk";
     App app;
     const std::vector<bool> allEnabled = std::vector<bool>(6, true);
@@ -164,6 +184,100 @@ TEST_F(Autostart, WithoutAStartupFolderNothingWorks) {
     ClickTheBox();
     ExpectOneMessage(NotEnteredText, MessageIcon::Error);
     EXPECT_FALSE(Ticked());
+}
+
+// Whether the folder takes files is found by writing: the tick makes the data
+// folders and leaves nothing else behind in them.
+TEST_F(Autostart, TickingWithAWritableFolderLeavesOnlyTheDataFolders) {
+    ClickTheBox();
+    ExpectOneMessage(EnteredText, MessageIcon::Information);
+    for (const fs::path& folder : {data, data / "Weeks", data / "Months"}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            EXPECT_TRUE(entry.is_directory()) << entry.path();
+    }
+}
+
+struct RefusedTickCase {
+    const char* name;
+    std::function<void(const fs::path& program)> strike;
+    fs::path folderNamed; // below the program folder
+    std::string_view reason;
+};
+
+// A shortcut to a program that cannot store what it records would record
+// nothing at every logon: the tick places none, the box and the limit fields
+// stay as they were, the message says which folder and why, and whatever lies
+// in the folder stays as it was.
+TEST_F(Autostart, TickingWhileTheDataFolderCannotBeWrittenPlacesNoShortcut) {
+    const RefusedTickCase cases[] = {
+        {"no right to create the data folder",
+         [](const fs::path& program) {
+             headless::RefuseWritesIn(program, platform::FileFailure::NoPermission);
+         },
+         "Data", testing::NoPermissionReason},
+        {"a write-protected data folder",
+         [](const fs::path& program) {
+             fs::create_directories(program / "Data" / "Weeks");
+             fs::create_directories(program / "Data" / "Months");
+             testing::WriteFileText(program / "Data" / "Settings.ini", "YearLimit = 7\r\n");
+             headless::RefuseWritesIn(program / "Data", platform::FileFailure::ReadOnly);
+         },
+         "Data", testing::ReadOnlyReason},
+        {"a full disk",
+         [](const fs::path& program) {
+             fs::create_directories(program / "Data" / "Weeks");
+             fs::create_directories(program / "Data" / "Months");
+             headless::SetWriteBudget(0);
+         },
+         "Data", testing::DiskFullReason},
+        {"a file named Months where the folder should be",
+         [](const fs::path& program) {
+             fs::create_directories(program / "Data");
+             testing::WriteFileText(program / "Data" / "Months", "kein Ordner");
+         },
+         fs::path("Data") / "Months", testing::NoReason},
+    };
+    const fs::path program = app.programFolder;
+    for (const RefusedTickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh start of the program for each case.
+        fs::remove_all(program / "Data");
+        headless::Reset();
+        SetUp();
+        for (int number : LimitControls)
+            platform::EnableControl(number, false);
+        c.strike(program);
+        const bool dataThere = fs::exists(program / "Data");
+        const std::map<std::string, std::string> before = FilesBelow(program);
+
+        ClickTheBox();
+        headless::RefuseWritesIn({}, platform::FileFailure::Other);
+        headless::SetWriteBudget(-1);
+
+        ExpectOneMessage(
+            testing::NoticeText(testing::AutostartRefusedNotice, program / c.folderNamed, c.reason),
+            MessageIcon::Error);
+        EXPECT_FALSE(Ticked());
+        EXPECT_EQ(LimitControlsEnabled(), allDisabled);
+        EXPECT_FALSE(fs::exists(shortcut));
+        EXPECT_TRUE(headless::SavedShellLinks().empty());
+        EXPECT_EQ(fs::exists(program / "Data"), dataThere);
+        EXPECT_EQ(FilesBelow(program), before);
+    }
+}
+
+// Removing the shortcut writes nothing into the data folder, so it works as
+// ever while that folder cannot be written.
+TEST_F(Autostart, ClearingWorksWhileTheDataFolderCannotBeWritten) {
+    ASSERT_TRUE(SetAutostart(app, true));
+    platform::SetControlState(control::AutostartCheckbox, 1);
+    headless::RefuseWritesIn(app.programFolder, platform::FileFailure::NoPermission);
+    ClickTheBox();
+    ExpectOneMessage(RemovedText, MessageIcon::Information);
+    EXPECT_FALSE(Ticked());
+    EXPECT_EQ(LimitControlsEnabled(), allDisabled);
+    EXPECT_FALSE(fs::exists(shortcut));
 }
 
 TEST_F(Autostart, TheStartupFolderPathEndsInASeparator) {

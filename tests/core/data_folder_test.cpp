@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace lumidor {
 namespace {
 
@@ -59,6 +61,57 @@ TEST(DataFolder, CreatesNoParentFolders) {
     const fs::path data = DataFolderFor(temp / "missing" / "Lumidor.exe");
     CreateDataFolders(data);
     EXPECT_FALSE(fs::exists(temp / "missing"));
+}
+
+// Found by making the folders and writing into them: the first folder that
+// is not there afterwards, or that refuses a file, and the reason the system
+// gave. A probe leaves nothing behind.
+TEST(DataFolder, TellsWhichFolderCannotTakeFilesAndWhy) {
+    using platform::FileFailure;
+    struct FolderCase {
+        const char* name;
+        fs::path programFolder; // below the temporary folder
+        // A file standing where a folder should be, below the program folder.
+        fs::path fileInTheWay;
+        std::optional<FolderFailure> failure; // the folder below the temporary folder
+    };
+    const FolderCase cases[] = {
+        {"all can be made", "ok", "", std::nullopt},
+        {"no program folder", "missing", "",
+         FolderFailure{fs::path("missing") / "Data", FileFailure::NotFound}},
+        {"a file named Data", "file", "Data",
+         FolderFailure{fs::path("file") / "Data", FileFailure::Other}},
+        {"a file named Weeks", "weeks", fs::path("Data") / "Weeks",
+         FolderFailure{fs::path("weeks") / "Data" / "Weeks", FileFailure::Other}},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder temp;
+        const fs::path program = temp / c.programFolder;
+        if (c.programFolder != "missing")
+            fs::create_directories(program);
+        if (!c.fileInTheWay.empty()) {
+            fs::create_directories((program / c.fileInTheWay).parent_path());
+            testing::WriteFileText(program / c.fileInTheWay, "kein Ordner");
+        }
+        std::optional<FolderFailure> expected = c.failure;
+        if (expected)
+            expected->folder = temp / expected->folder;
+        const fs::path data = DataFolderFor(program / "Lumidor.exe");
+        for (auto find : {CreateDataFolders, ProbeDataFolders}) {
+            const std::optional<FolderFailure> found = find(data);
+            EXPECT_EQ(found.has_value(), expected.has_value());
+            if (found && expected) {
+                EXPECT_EQ(found->folder, expected->folder);
+                EXPECT_EQ(found->why, expected->why);
+            }
+        }
+        if (!expected) {
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data))
+                EXPECT_TRUE(entry.is_directory()) << entry.path();
+            EXPECT_TRUE(fs::is_directory(data / "Months"));
+        }
+    }
 }
 
 TEST(DataFolder, UsageFoldersAreInsideTheDataFolder) {

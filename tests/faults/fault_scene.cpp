@@ -83,6 +83,7 @@ DateValue FaultScene::RunRecording(const std::function<void()>& script,
         EXPECT_FALSE(headless::ScriptRanOut());
     } catch (const KilledRun&) {
     }
+    shown = headless::ShownMessages();
     headless::Reset();
     return start;
 }

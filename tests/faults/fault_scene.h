@@ -5,6 +5,7 @@
 
 #include "core/date.h"
 #include "core/history_record.h"
+#include "platform/headless/headless.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstdint>
@@ -55,6 +56,9 @@ class FaultScene {
     DateValue RunRecording(const std::function<void()>& script,
                            const std::function<void()>& beforeStart = {});
 
+    // The message boxes the last run showed.
+    const std::vector<headless::ShownMessage>& ShownMessages() const { return shown; }
+
     std::int32_t WednesdayMinutes() const;
     std::int32_t OctoberMinutes() const;
     std::vector<HistoryRecord> History() const;
@@ -68,6 +72,7 @@ class FaultScene {
     std::filesystem::path program;
     std::filesystem::path data;
     int runs = 0;
+    std::vector<headless::ShownMessage> shown;
 };
 
 // A recording run of one minute after a fault: it brings back the session that

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace lumidor {
 namespace {
@@ -66,6 +68,72 @@ TEST_F(HeadlessFiles, AWriteBudgetFailsWritesPartWay) {
     headless::SetWriteBudget(-1);
     EXPECT_TRUE(ReplaceFileAtomically(temp / "g.dat", std::vector<std::uint8_t>{'n', 'e', 'w'}));
     EXPECT_EQ(testing::ReadFileBytes(temp / "g.dat"), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+}
+
+// Each fault gives the reason Windows gives for its kind of failure, and a
+// refused folder still reads.
+TEST_F(HeadlessFiles, FailuresTellWhyAsWindowsDoes) {
+    fs::create_directories(temp / "Data");
+    testing::WriteFileText(temp / "Data" / "Settings.ini", "alt");
+    const fs::path settings = temp / "Data" / "Settings.ini";
+    const std::vector<std::uint8_t> bytes{1};
+    struct ReasonCase {
+        const char* name;
+        std::function<void()> fault;
+        std::function<bool()> operation; // true when it succeeded
+        FileFailure why;
+    };
+    const ReasonCase cases[] = {
+        {"no such folder", [] {},
+         [&] { return ReplaceFileAtomically(temp / "fehlt" / "f.dat", bytes); },
+         FileFailure::NotFound},
+        {"no parent folder", [] {}, [&] { return MakeFolder(temp / "fehlt" / "Data"); },
+         FileFailure::NotFound},
+        {"a folder of that name exists", [] {}, [&] { return MakeFolder(temp / "Data"); },
+         FileFailure::Other},
+        {"a folder where a file should be", [] {},
+         [&] { return CreateAnew(temp / "Data") != nullptr; }, FileFailure::NoPermission},
+        {"a file another program holds", [&] { headless::HoldFile(settings, false); },
+         [&] { return ReplaceFileAtomically(settings, bytes); }, FileFailure::Other},
+        {"a full disk", [] { headless::SetWriteBudget(0); },
+         [&] { return ReplaceFileAtomically(settings, bytes); }, FileFailure::DiskFull},
+        {"a budget that names a removed medium",
+         [] { headless::SetWriteBudget(0, FileFailure::NotFound); },
+         [&] { return ReplaceFileAtomically(settings, bytes); }, FileFailure::NotFound},
+        {"no right to make a folder",
+         [&] { headless::RefuseWritesIn(temp.path(), FileFailure::NoPermission); },
+         [&] { return MakeFolder(temp / "Neu"); }, FileFailure::NoPermission},
+        {"a write-protected file",
+         [&] { headless::RefuseWritesIn(temp / "Data", FileFailure::ReadOnly); },
+         [&] { return OpenForReadingAndWriting(settings) != nullptr; }, FileFailure::ReadOnly},
+        {"a write-protected deletion",
+         [&] { headless::RefuseWritesIn(temp / "Data", FileFailure::ReadOnly); },
+         [&] { return RemoveFile(settings); }, FileFailure::ReadOnly},
+    };
+    for (const ReasonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        c.fault();
+        EXPECT_FALSE(c.operation());
+        EXPECT_EQ(LastFileFailure(), c.why);
+        // Only a failure sets the reason, and a refused folder still reads.
+        ScopedFile reader(OpenForReading(settings));
+        EXPECT_NE(reader, nullptr);
+        EXPECT_EQ(LastFileFailure(), c.why);
+    }
+    headless::Reset();
+    EXPECT_EQ(testing::ReadFileBytes(settings), (std::vector<std::uint8_t>{'a', 'l', 't'}));
+    EXPECT_FALSE(fs::exists(temp / "Neu"));
+}
+
+// A refusal covers the folder and what lies below it, nothing beside it.
+TEST_F(HeadlessFiles, ARefusedFolderEndsAtItsOwnName) {
+    headless::RefuseWritesIn(temp / "Data", FileFailure::NoPermission);
+    EXPECT_FALSE(MakeFolder(temp / "Data"));
+    EXPECT_TRUE(MakeFolder(temp / "Data2"));
+    EXPECT_TRUE(ReplaceFileAtomically(temp / "Data2" / "f.dat", std::vector<std::uint8_t>{1}));
+    headless::RefuseWritesIn({}, FileFailure::Other);
+    EXPECT_TRUE(MakeFolder(temp / "Data"));
 }
 
 TEST_F(HeadlessFiles, AReadBudgetFailsReadsPartWay) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace lumidor {
 namespace {
@@ -66,6 +68,44 @@ TEST(Win32Files, OpenForWritingKeepsContentsAndCreateAnewEmpties) {
     ASSERT_NE(emptied, nullptr);
     CloseFile(emptied);
     EXPECT_EQ(QueryPath(file).size, 0u);
+}
+
+// The reason Windows gives for a failure, in the terms a user can act on.
+TEST(Win32Files, FailuresTellWhy) {
+    testing::TempFolder temp;
+    // A read-only file is left out: Wine maps it to permission bits, which
+    // do not stop a test that runs as root.
+    const fs::path existing = temp / "Settings.ini";
+    testing::WriteFileText(existing, "alt");
+    struct ReasonCase {
+        const char* name;
+        std::function<bool()> operation; // true when it succeeded
+        FileFailure why;
+    };
+    const std::vector<std::uint8_t> bytes{1};
+    const ReasonCase cases[] = {
+        {"no such folder", [&] { return ReplaceFileAtomically(temp / "fehlt" / "f.dat", bytes); },
+         FileFailure::NotFound},
+        {"no parent folder", [&] { return MakeFolder(temp / "fehlt" / "Data"); },
+         FileFailure::NotFound},
+        {"a name that exists", [&] { return MakeFolder(existing); }, FileFailure::Other},
+        // Windows denies the rename over a file held open, though the folder
+        // took the sibling: no lack of rights.
+        {"a file another program reads",
+         [&] {
+             const ScopedFile reader(OpenForReading(existing));
+             return ReplaceFileAtomically(existing, bytes);
+         },
+         FileFailure::Other},
+        {"a folder where a file should be", [&] { return CreateAnew(temp.path()) != nullptr; },
+         FileFailure::NoPermission},
+    };
+    for (const ReasonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.operation());
+        EXPECT_EQ(LastFileFailure(), c.why);
+    }
+    EXPECT_EQ(testing::ReadFileBytes(existing).size(), 3u);
 }
 
 TEST(Win32Files, AtomicReplacementLeavesNoSiblingBehind) {

@@ -1,0 +1,43 @@
+// Failure notices: the message boxes that tell the user that nothing can be
+// recorded or saved. They come only where the user can act on them: once the
+// start has finished, never while the Windows session ends, and one at a time.
+#pragma once
+
+#include "core/data_folder.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace lumidor {
+
+struct FailureNotices {
+    // A notice is on screen; ticks and messages run meanwhile, and no second
+    // one opens over it.
+    bool open = false;
+    // The Windows session is ending: no box may hold it up.
+    bool sessionEnds = false;
+    // A recording start that could not write its data folder, told once the
+    // start has finished.
+    std::optional<FolderFailure> recordingStart;
+    // Counted minutes in a row that left minutes waiting for their files.
+    int minutesUnwritten = 0;
+    // The user has heard in this run that recording fails; once is enough.
+    bool recordingTold = false;
+    // The limit fields' values once the settings were loaded: a close tells
+    // only of limits changed since that could not be saved, and only once.
+    std::array<std::int32_t, 3> limitsAtStart{};
+    bool limitsTold = false;
+};
+
+struct App;
+
+// Whether a notice may come now.
+bool FailureNoticeMayShow(const App& app);
+
+// Shows the text in an error box titled "Lumidor" when a notice may come now;
+// false, and nothing shown, when it may not.
+bool ShowFailureNotice(App& app, std::string_view text);
+
+} // namespace lumidor

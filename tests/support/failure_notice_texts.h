@@ -1,0 +1,61 @@
+// The failure notices as the user reads them, written out for the tests. The
+// folder or file named goes where "<Ordner>" stands, the reason sentence where
+// "<Grund>" stands.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace lumidor::testing {
+
+inline constexpr std::string_view StartNotice =
+    "Die Laufzeit wird nicht aufgezeichnet. In den Ordner\r\n<Ordner>\r\nkann nicht geschrieben "
+    "werden.<Grund>\r\n\r\nLumidor läuft weiter und speichert die Minuten, sobald der Ordner "
+    "beschrieben werden kann.\r\n\r\nSo hilft es: Legen Sie Lumidor.exe in einen Ordner, in den "
+    "Sie schreiben dürfen, zum Beispiel unter Ihren Dokumenten, und tragen Sie es von dort aus "
+    "in den Autostart ein.";
+
+inline constexpr std::string_view StalledNotice =
+    "Seit 5 Minuten kann die Laufzeit nicht gespeichert werden. In den Ordner\r\n<Ordner>\r\n"
+    "kann nicht geschrieben werden.<Grund>\r\n\r\nDie Minuten warten im Speicher und werden "
+    "gespeichert, sobald der Ordner wieder beschrieben werden kann. Stecken Sie den Datenträger "
+    "wieder ein, schaffen Sie Platz oder schließen Sie das Programm, das eine Datei darin "
+    "geöffnet hält.";
+
+inline constexpr std::string_view AutostartRefusedNotice =
+    "Das Programm wurde nicht in den Autostart eingetragen, denn es könnte keine Laufzeiten "
+    "aufzeichnen. In den Ordner\r\n<Ordner>\r\nkann nicht geschrieben werden.<Grund>\r\n\r\nSo "
+    "hilft es: Legen Sie Lumidor.exe in einen Ordner, in den Sie schreiben dürfen, zum Beispiel "
+    "unter Ihren Dokumenten, und tragen Sie es von dort aus in den Autostart ein.";
+
+inline constexpr std::string_view LimitsNotSavedNotice =
+    "Die geänderten Einstellungen wurden nicht gespeichert. Die Datei\r\n<Ordner>\r\nkann nicht "
+    "geschrieben werden.<Grund>\r\n\r\nBeim nächsten Start gelten wieder die bisherigen "
+    "Einstellungen.";
+
+// The reason sentences; none where Windows named no reason a user can act on.
+inline constexpr std::string_view NoPermissionReason = " Sie haben dort keine Schreibrechte.";
+inline constexpr std::string_view ReadOnlyReason = " Der Datenträger ist schreibgeschützt.";
+inline constexpr std::string_view DiskFullReason = " Der Datenträger ist voll.";
+inline constexpr std::string_view NotFoundReason = " Der Ordner oder ein Teil seines Pfades fehlt.";
+inline constexpr std::string_view NoReason = "";
+
+// The notice with the folder (without a trailing separator) and the reason in place.
+inline std::string NoticeText(std::string_view notice, const std::filesystem::path& folder,
+                              std::string_view reason) {
+    std::string text(notice);
+    const std::u8string folderText = folder.u8string();
+    for (const auto& [mark, value] :
+         {std::pair<std::string_view, std::string>{"<Ordner>",
+                                                   {folderText.begin(), folderText.end()}},
+          std::pair<std::string_view, std::string>{"<Grund>", std::string(reason)}}) {
+        const std::size_t at = text.find(mark);
+        if (at != std::string::npos)
+            text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+} // namespace lumidor::testing
