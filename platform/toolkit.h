@@ -40,6 +40,8 @@ inline constexpr unsigned MessageQueryEndSession = 17;
 inline constexpr unsigned MessageSysCommand = 274;
 inline constexpr std::uintptr_t SysCommandMinimize = 0xF020;
 inline constexpr std::uintptr_t SysCommandClose = 0xF060;
+// A system command is told by these bits; Windows uses the four below them.
+inline constexpr std::uintptr_t SysCommandMask = 0xFFF0;
 
 // Sees every message of the main window before the toolkit. A result ends the
 // message there; nullopt lets the toolkit handle it as usual (a close then
@@ -48,8 +50,9 @@ using WindowCallback = std::function<std::optional<std::intptr_t>(
     unsigned message, std::uintptr_t first, std::intptr_t second)>;
 void InstallWindowCallback(WindowCallback callback);
 
+// Shown and not minimised: a minimised window is out of sight as well.
 bool IsMainWindowVisible();
-// Shows the window, keeping a minimised or maximised state.
+// Shows the window; a minimised one is restored.
 void ShowMainWindow();
 void HideMainWindow();
 void BringMainWindowToFront();

@@ -136,8 +136,13 @@ struct Control {
 
 bool MainWindowExists();
 const platform::MainWindowSetup& MainWindow();
+// Shown, minimised or not, as IsWindowVisible tells it.
 bool MainWindowVisible();
 bool MainWindowMinimized();
+// Minimises the window without a system command, as Windows+D, Windows+M and
+// ShowWindow from another program do: the window callback sees nothing, and
+// the window counts as shown for IsWindowVisible.
+void MinimizeMainWindow();
 bool MainWindowInFront();
 // When false, creating the main window fails.
 void AllowMainWindow(bool allowed);

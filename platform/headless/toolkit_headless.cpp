@@ -116,6 +116,13 @@ bool MainWindowVisible() {
 bool MainWindowMinimized() {
     return toolkit.minimized;
 }
+void MinimizeMainWindow() {
+    if (!toolkit.mainWindowExists)
+        return;
+    toolkit.visible = true;
+    toolkit.minimized = true;
+    toolkit.inFront = false;
+}
 bool MainWindowInFront() {
     return MainWindowVisible() && toolkit.inFront;
 }
@@ -327,12 +334,14 @@ void InstallWindowCallback(WindowCallback callback) {
 }
 
 bool IsMainWindowVisible() {
-    return headless::MainWindowVisible();
+    return headless::MainWindowVisible() && !toolkit.minimized;
 }
 
 void ShowMainWindow() {
-    if (toolkit.mainWindowExists)
-        toolkit.visible = true;
+    if (!toolkit.mainWindowExists)
+        return;
+    toolkit.visible = true;
+    toolkit.minimized = false;
 }
 
 void HideMainWindow() {

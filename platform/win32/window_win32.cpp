@@ -251,13 +251,16 @@ void InstallWindowCallback(WindowCallback callback) {
 }
 
 bool IsMainWindowVisible() {
-    return toolkit.mainWindow != nullptr && IsWindowVisible(toolkit.mainWindow) != FALSE;
+    // Windows+D and Windows+M minimise without a system command, and
+    // IsWindowVisible stays true for a minimised window.
+    return toolkit.mainWindow != nullptr && IsWindowVisible(toolkit.mainWindow) != FALSE &&
+           IsIconic(toolkit.mainWindow) == FALSE;
 }
 
 void ShowMainWindow() {
-    // SW_SHOW keeps a minimised or maximised state.
+    // SW_SHOW would leave a minimised window minimised.
     if (toolkit.mainWindow != nullptr)
-        ShowWindow(toolkit.mainWindow, SW_SHOW);
+        ShowWindow(toolkit.mainWindow, IsIconic(toolkit.mainWindow) ? SW_RESTORE : SW_SHOW);
 }
 
 void HideMainWindow() {
