@@ -48,6 +48,8 @@ struct App {
     Image ExportImage;
     platform::ScopedFont ChartFont;
     platform::TimerId timer = 0;
+    // Asks for a notification icon that the notification area did not take.
+    platform::TimerId iconRetryTimer = 0;
 };
 
 } // namespace lumidor

@@ -63,6 +63,8 @@ void BringMainWindowToFront();
 bool CreateStatusBar(std::string_view text);
 void SetStatusText(std::string_view text);
 
+// False when the notification area does not take the icon, for instance while
+// the taskbar is not ready at logon.
 bool AddNotificationIcon(const std::filesystem::path& iconFile, int iconIndex);
 void SetNotificationTooltip(std::string_view text);
 bool NotificationIconExists();
@@ -144,6 +146,10 @@ enum class EventType {
     // Another copy of the program, started while this one records, asks it to
     // show its window (platform/recorder_claim.h).
     ShowRequest,
+    // The taskbar was created anew (Explorer started again, or it is ready at
+    // last at logon). An icon the program had is given to it again at once;
+    // one that it could not take before may be added now.
+    TaskbarCreated,
 };
 
 enum class ControlEventKind {

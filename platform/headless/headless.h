@@ -154,6 +154,12 @@ std::string StatusText();
 bool NotificationIconPresent();
 std::string NotificationTooltip();
 std::filesystem::path NotificationIconFile();
+// While not ready (the taskbar at logon), the notification area takes no icon.
+void SetNotificationAreaReady(bool ready);
+// Explorer starts anew and tells every window so: an icon the program had is
+// given again, kept when the notification area is ready and lost when not,
+// and the event TaskbarCreated follows.
+void RecreateTaskbar();
 
 std::vector<std::string> TabCaptions();
 int SelectedTab();

@@ -26,6 +26,7 @@ struct ToolkitState {
     bool statusBarExists = false;
     std::string statusText;
     bool iconPresent = false;
+    bool notificationAreaReady = true;
     std::string tooltip;
     std::filesystem::path iconFile;
 
@@ -151,6 +152,15 @@ std::string NotificationTooltip() {
 }
 std::filesystem::path NotificationIconFile() {
     return toolkit.iconFile;
+}
+void SetNotificationAreaReady(bool ready) {
+    toolkit.notificationAreaReady = ready;
+}
+void RecreateTaskbar() {
+    // As the Win32 toolkit does: an icon the program had is given again.
+    if (toolkit.iconPresent && !toolkit.notificationAreaReady)
+        DropNotificationIcon();
+    toolkit.events.push_back(platform::Event{platform::EventType::TaskbarCreated});
 }
 
 std::vector<std::string> TabCaptions() {
@@ -368,7 +378,7 @@ void SetStatusText(std::string_view text) {
 }
 
 bool AddNotificationIcon(const std::filesystem::path& iconFile, int) {
-    if (!toolkit.mainWindowExists || toolkit.iconPresent)
+    if (!toolkit.mainWindowExists || toolkit.iconPresent || !toolkit.notificationAreaReady)
         return false;
     toolkit.iconPresent = true;
     toolkit.iconFile = iconFile;
