@@ -76,6 +76,12 @@ void SetStartupFolder(const std::filesystem::path& folder);
 void AllowShellLinkSaves(bool allowed);
 // The properties of the links saved so far, by shortcut path.
 const std::map<std::filesystem::path, platform::ShellLink>& SavedShellLinks();
+// Windows' switch for the Startup-folder item of this file name
+// (platform/startup_approval.h): the value's bytes, or nullopt for no value.
+void SetStartupApproval(const std::string& itemName,
+                        std::optional<std::vector<std::uint8_t>> bytes);
+// When false, removing a value fails (a key the user may not change).
+void AllowStartupApprovalRemoval(bool allowed);
 
 // ---- files --------------------------------------------------------------------
 
