@@ -128,16 +128,27 @@ TEST(NotificationIconWin32, ARefusedIconIsAskedForAgainAndGivenAgainToANewTaskba
     EXPECT_FALSE(testing::HasNotificationIcon(window));
 }
 
+// The program's own toolkit in this process, with its main window hidden.
+class IconOfTheToolkit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::MainWindowSetup setup;
+        setup.title = "Lumidor";
+        setup.visible = false;
+        ASSERT_TRUE(platform::CreateMainWindow(setup));
+        window = FindWindowW(L"LumidorMainWindow", nullptr);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        ForgetIconOf(window);
+        platform::ReleaseToolkit();
+    }
+    HWND window = nullptr;
+};
+
 // An add whose answer timed out may have been taken all the same; the shell
 // then refuses a second add of the icon it holds.
-TEST(NotificationIconWin32, AnIconTheShellAlreadyHoldsCountsAsAdded) {
-    platform::MainWindowSetup setup;
-    setup.title = "Lumidor";
-    setup.visible = false;
-    ASSERT_TRUE(platform::CreateMainWindow(setup));
-    HWND window = FindWindowW(L"LumidorMainWindow", nullptr);
-    ASSERT_NE(window, nullptr);
-
+TEST_F(IconOfTheToolkit, AnIconTheShellAlreadyHoldsCountsAsAdded) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = window;
@@ -151,7 +162,6 @@ TEST(NotificationIconWin32, AnIconTheShellAlreadyHoldsCountsAsAdded) {
     EXPECT_TRUE(platform::NotificationIconExists());
     platform::RemoveNotificationIcon();
     EXPECT_FALSE(testing::HasNotificationIcon(window));
-    platform::ReleaseToolkit();
 }
 
 } // namespace
