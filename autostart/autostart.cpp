@@ -1,6 +1,7 @@
 #include "autostart/autostart.h"
 
 #include "autostart/shortcut.h"
+#include "autostart/startup_approval.h"
 #include "core/command_line.h"
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -28,7 +29,8 @@ bool IsAutostartEnabled() {
     if (shortcut.empty())
         return false;
     const platform::PathInfo info = platform::QueryPath(shortcut);
-    return info.exists && !info.isFolder && info.size > 0;
+    return info.exists && !info.isFolder && info.size > 0 &&
+           !IsStartupItemSwitchedOff(ShortcutFileName);
 }
 
 bool SetAutostart(const App& app, bool enable) {
@@ -37,8 +39,10 @@ bool SetAutostart(const App& app, bool enable) {
         return false;
     if (!enable)
         return platform::RemoveFile(shortcut);
+    // A shortcut that Windows keeps switched off would never start recording.
     return CreateShellShortcut(app.programFile, shortcut, {}, AutorunArgument, ShowNormal, "", 0,
-                               "|", 0);
+                               "|", 0) &&
+           SwitchStartupItemOn(ShortcutFileName);
 }
 
 } // namespace lumidor

@@ -67,6 +67,8 @@ struct App {
     // Set once the chart view shows a chart, which a new scale draws anew.
     bool chartShown = false;
     platform::TimerId timer = 0;
+    // Asks for a notification icon that the notification area did not take.
+    platform::TimerId iconRetryTimer = 0;
 };
 
 } // namespace lumidor

@@ -41,6 +41,8 @@ inline constexpr unsigned MessageQueryEndSession = 17;
 inline constexpr unsigned MessageSysCommand = 274;
 inline constexpr std::uintptr_t SysCommandMinimize = 0xF020;
 inline constexpr std::uintptr_t SysCommandClose = 0xF060;
+// A system command is told by these bits; Windows uses the four below them.
+inline constexpr std::uintptr_t SysCommandMask = 0xFFF0;
 // The window now stands on a display of another scale; the low word of the
 // first parameter holds the new dots per inch. The toolkit has taken the new
 // scale before the callback sees this message: the window's DPI, the place
@@ -61,8 +63,9 @@ int WindowDpi();
 // Gives the client area this size, the window's top-left corner staying.
 void FitMainWindow(int clientWidth, int clientHeight);
 
+// Shown and not minimised: a minimised window is out of sight as well.
 bool IsMainWindowVisible();
-// Shows the window, keeping a minimised or maximised state.
+// Shows the window; a minimised one is restored.
 void ShowMainWindow();
 void HideMainWindow();
 void BringMainWindowToFront();
@@ -73,6 +76,8 @@ void BringMainWindowToFront();
 bool CreateStatusBar(std::string_view text);
 void SetStatusText(std::string_view text);
 
+// False when the notification area does not take the icon, for instance while
+// the taskbar is not ready at logon.
 bool AddNotificationIcon(const std::filesystem::path& iconFile, int iconIndex);
 void SetNotificationTooltip(std::string_view text);
 bool NotificationIconExists();
@@ -157,6 +162,10 @@ enum class EventType {
     // Another copy of the program, started while this one records, asks it to
     // show its window (platform/recorder_claim.h).
     ShowRequest,
+    // The taskbar was created anew (Explorer started again, or it is ready at
+    // last at logon). An icon the program had is given to it again at once;
+    // one that it could not take before may be added now.
+    TaskbarCreated,
 };
 
 enum class ControlEventKind {

@@ -5,6 +5,7 @@
 #include "reports/html_export.h"
 #include "reports/period_list.h"
 #include "ui/control_layout.h"
+#include "ui/notification_icon.h"
 
 namespace lumidor {
 namespace {
@@ -107,6 +108,10 @@ void HandleEvent(App& app, const platform::Event& event) {
         // The button going down: a double-click toggles once, by its first press.
         if (event.iconKind == platform::IconEventKind::LeftButtonDown)
             ToggleMainWindow();
+        return;
+    case platform::EventType::TaskbarCreated:
+        // The notification area is new and may take an icon it refused.
+        KeepNotificationIcon(app);
         return;
     case platform::EventType::ShowRequest:
         // A second start of the recorder: the user wants to see the one that runs.

@@ -4,6 +4,7 @@
 #include "autostart/autostart_checkbox.h"
 #include "reports/chart_view.h"
 #include "ui/control_layout.h"
+#include "ui/notification_icon.h"
 #include "ui/window_callback.h"
 #include "ui/window_scale.h"
 
@@ -58,10 +59,10 @@ bool BuildMainWindow(App& app, Recorder& recorder) {
             return HandleWindowMessage(app, recorder, message, first, second);
         });
 
-    // A window without status bar or notification icon still works.
+    // A window without status bar still works; a notification icon that the
+    // taskbar does not take yet is asked for again.
     platform::CreateStatusBar(ui::StatusTexts[ui::Aktuell]);
-    if (app.recordingMode && platform::AddNotificationIcon(app.programFile, 0))
-        platform::SetNotificationTooltip(ui::NotificationTooltip);
+    KeepNotificationIcon(app);
 
     const int dpi = platform::WindowDpi();
     platform::CreateControl(ui::ScaledSetup(ui::TabPanelSetup, dpi));

@@ -94,21 +94,25 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, u
         }
         RunShutdownSequence(app, recorder);
         return 1;
-    case platform::MessageSysCommand:
+    case platform::MessageSysCommand: {
         if (!app.recordingMode)
             return std::nullopt;
-        if (first == platform::SysCommandMinimize) {
+        // Windows keeps its own bits in the lowest four: a double click on the
+        // caption's icon closes with 0xF063.
+        const std::uintptr_t command = first & platform::SysCommandMask;
+        if (command == platform::SysCommandMinimize) {
             // No taskbar button while recording: the notification icon brings it back.
             platform::HideMainWindow();
             return 0;
         }
-        if (first == platform::SysCommandClose) {
+        if (command == platform::SysCommandClose) {
             // Yes lets the system send the close message, which ends the run.
             if (ConfirmClose())
                 return std::nullopt;
             return 0;
         }
         return std::nullopt;
+    }
     case platform::MessageDpiChanged:
         // The toolkit has taken the new scale; the controls follow it.
         if (platform::ControlExists(control::TabPanel))

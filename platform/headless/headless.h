@@ -77,6 +77,12 @@ void SetStartupFolder(const std::filesystem::path& folder);
 void AllowShellLinkSaves(bool allowed);
 // The properties of the links saved so far, by shortcut path.
 const std::map<std::filesystem::path, platform::ShellLink>& SavedShellLinks();
+// Windows' switch for the Startup-folder item of this file name
+// (platform/startup_approval.h): the value's bytes, or nullopt for no value.
+void SetStartupApproval(const std::string& itemName,
+                        std::optional<std::vector<std::uint8_t>> bytes);
+// When false, removing a value fails (a key the user may not change).
+void AllowStartupApprovalRemoval(bool allowed);
 
 // ---- files --------------------------------------------------------------------
 
@@ -143,8 +149,13 @@ struct Control {
 
 bool MainWindowExists();
 const platform::MainWindowSetup& MainWindow();
+// Shown, minimised or not, as IsWindowVisible tells it.
 bool MainWindowVisible();
 bool MainWindowMinimized();
+// Minimises the window without a system command, as Windows+D, Windows+M and
+// ShowWindow from another program do: the window callback sees nothing, and
+// the window counts as shown for IsWindowVisible.
+void MinimizeMainWindow();
 bool MainWindowInFront();
 // When false, creating the main window fails.
 void AllowMainWindow(bool allowed);
@@ -162,6 +173,12 @@ std::string StatusText();
 bool NotificationIconPresent();
 std::string NotificationTooltip();
 std::filesystem::path NotificationIconFile();
+// While not ready (the taskbar at logon), the notification area takes no icon.
+void SetNotificationAreaReady(bool ready);
+// Explorer starts anew and tells every window so: an icon the program had is
+// given again, kept when the notification area is ready and lost when not,
+// and the event TaskbarCreated follows.
+void RecreateTaskbar();
 
 std::vector<std::string> TabCaptions();
 int SelectedTab();

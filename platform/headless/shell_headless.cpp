@@ -2,6 +2,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/shell.h"
+#include "platform/startup_approval.h"
 
 #include <utility>
 
@@ -14,6 +15,8 @@ struct ShellState {
     std::filesystem::path startupFolder;
     bool shellLinkSavesAllowed = true;
     std::map<std::filesystem::path, platform::ShellLink> savedLinks;
+    std::map<std::string, std::vector<std::uint8_t>, std::less<>> startupApprovals;
+    bool startupApprovalRemovable = true;
 };
 
 ShellState shellState;
@@ -42,6 +45,17 @@ const std::map<std::filesystem::path, platform::ShellLink>& SavedShellLinks() {
     return shellState.savedLinks;
 }
 
+void SetStartupApproval(const std::string& itemName,
+                        std::optional<std::vector<std::uint8_t>> bytes) {
+    if (bytes)
+        shellState.startupApprovals[itemName] = std::move(*bytes);
+    else
+        shellState.startupApprovals.erase(itemName);
+}
+void AllowStartupApprovalRemoval(bool allowed) {
+    shellState.startupApprovalRemovable = allowed;
+}
+
 } // namespace headless
 
 namespace platform {
@@ -54,6 +68,23 @@ std::string CommandLineText() {
 }
 std::filesystem::path StartupFolder() {
     return shellState.startupFolder;
+}
+
+std::optional<std::vector<std::uint8_t>> StartupApprovalOf(std::string_view itemName) {
+    const auto found = shellState.startupApprovals.find(itemName);
+    if (found == shellState.startupApprovals.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool RemoveStartupApproval(std::string_view itemName) {
+    const auto found = shellState.startupApprovals.find(itemName);
+    if (found == shellState.startupApprovals.end())
+        return true;
+    if (!shellState.startupApprovalRemovable)
+        return false;
+    shellState.startupApprovals.erase(found);
+    return true;
 }
 
 bool SaveShellLink(const std::filesystem::path& shortcut, const ShellLink& link) {

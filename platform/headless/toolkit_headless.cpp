@@ -27,6 +27,7 @@ struct ToolkitState {
     bool statusBarExists = false;
     std::string statusText;
     bool iconPresent = false;
+    bool notificationAreaReady = true;
     std::string tooltip;
     std::filesystem::path iconFile;
 
@@ -117,6 +118,13 @@ bool MainWindowVisible() {
 bool MainWindowMinimized() {
     return toolkit.minimized;
 }
+void MinimizeMainWindow() {
+    if (!toolkit.mainWindowExists)
+        return;
+    toolkit.visible = true;
+    toolkit.minimized = true;
+    toolkit.inFront = false;
+}
 bool MainWindowInFront() {
     return MainWindowVisible() && toolkit.inFront;
 }
@@ -155,6 +163,15 @@ std::string NotificationTooltip() {
 }
 std::filesystem::path NotificationIconFile() {
     return toolkit.iconFile;
+}
+void SetNotificationAreaReady(bool ready) {
+    toolkit.notificationAreaReady = ready;
+}
+void RecreateTaskbar() {
+    // As the Win32 toolkit does: an icon the program had is given again.
+    if (toolkit.iconPresent && !toolkit.notificationAreaReady)
+        DropNotificationIcon();
+    toolkit.events.push_back(platform::Event{platform::EventType::TaskbarCreated});
 }
 
 std::vector<std::string> TabCaptions() {
@@ -349,12 +366,14 @@ void FitMainWindow(int clientWidth, int clientHeight) {
 }
 
 bool IsMainWindowVisible() {
-    return headless::MainWindowVisible();
+    return headless::MainWindowVisible() && !toolkit.minimized;
 }
 
 void ShowMainWindow() {
-    if (toolkit.mainWindowExists)
-        toolkit.visible = true;
+    if (!toolkit.mainWindowExists)
+        return;
+    toolkit.visible = true;
+    toolkit.minimized = false;
 }
 
 void HideMainWindow() {
@@ -381,7 +400,7 @@ void SetStatusText(std::string_view text) {
 }
 
 bool AddNotificationIcon(const std::filesystem::path& iconFile, int) {
-    if (!toolkit.mainWindowExists || toolkit.iconPresent)
+    if (!toolkit.mainWindowExists || toolkit.iconPresent || !toolkit.notificationAreaReady)
         return false;
     toolkit.iconPresent = true;
     toolkit.iconFile = iconFile;

@@ -63,7 +63,31 @@ bool AddIconToShell() {
         data.uFlags |= NIF_TIP;
         toolkit.tooltip.copy(data.szTip, TooltipLength);
     }
-    return Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    if (Shell_NotifyIconW(NIM_ADD, &data))
+        return true;
+    // An add that timed out may have been taken all the same, and an icon the
+    // shell still holds refuses a second add: the shell changes only an icon
+    // it holds.
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+void ForgetNotificationIcon() {
+    if (toolkit.notificationIcon != nullptr)
+        DestroyIcon(toolkit.notificationIcon);
+    toolkit.notificationIcon = nullptr;
+    toolkit.tooltip.clear();
+    toolkit.iconPresent = false;
+}
+
+// Explorer broadcasts this when it starts anew, and its notification area then
+// holds no icon: the one the program has is given again, and the program
+// hears of it to add one it could not add before.
+void OnTaskbarCreated(HWND window) {
+    if (toolkit.iconPresent && !AddIconToShell())
+        ForgetNotificationIcon();
+    toolkit.events.push_back(platform::Event{platform::EventType::TaskbarCreated});
+    // A posted message lets the event loop see the event at once.
+    PostMessageW(window, WM_NULL, 0, 0);
 }
 
 void RestoreFocus() {
@@ -119,10 +143,8 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM first, LP
             PostMessageW(window, WM_NULL, 0, 0);
             return ShowRecorderAnswer;
         }
-        // Explorer started anew: the notification area forgot the icon.
-        if (message == toolkit.taskbarCreatedMessage && toolkit.taskbarCreatedMessage != 0 &&
-            toolkit.iconPresent)
-            AddIconToShell();
+        if (message == toolkit.taskbarCreatedMessage && toolkit.taskbarCreatedMessage != 0)
+            OnTaskbarCreated(window);
         break;
     }
     return DefWindowProcW(window, message, first, second);
@@ -357,13 +379,16 @@ void FitMainWindow(int clientWidth, int clientHeight) {
 }
 
 bool IsMainWindowVisible() {
-    return toolkit.mainWindow != nullptr && IsWindowVisible(toolkit.mainWindow) != FALSE;
+    // Windows+D and Windows+M minimise without a system command, and
+    // IsWindowVisible stays true for a minimised window.
+    return toolkit.mainWindow != nullptr && IsWindowVisible(toolkit.mainWindow) != FALSE &&
+           IsIconic(toolkit.mainWindow) == FALSE;
 }
 
 void ShowMainWindow() {
-    // SW_SHOW keeps a minimised or maximised state.
+    // SW_SHOW would leave a minimised window minimised.
     if (toolkit.mainWindow != nullptr)
-        ShowWindow(toolkit.mainWindow, SW_SHOW);
+        ShowWindow(toolkit.mainWindow, IsIconic(toolkit.mainWindow) ? SW_RESTORE : SW_SHOW);
 }
 
 void HideMainWindow() {
@@ -439,10 +464,7 @@ void RemoveNotificationIcon() {
         return;
     NOTIFYICONDATAW data = win32::IconData();
     Shell_NotifyIconW(NIM_DELETE, &data);
-    DestroyIcon(toolkit.notificationIcon);
-    toolkit.notificationIcon = nullptr;
-    toolkit.tooltip.clear();
-    toolkit.iconPresent = false;
+    win32::ForgetNotificationIcon();
 }
 
 Event WaitForEvent() {

@@ -4,6 +4,7 @@
 
 #include "core/control_numbers.h"
 #include "platform/headless/headless.h"
+#include "platform/startup_approval.h"
 #include "platform/toolkit.h"
 #include "tests/support/failure_notice_texts.h"
 #include "tests/support/temp_folder.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +280,93 @@ TEST_F(Autostart, ClearingWorksWhileTheDataFolderCannotBeWritten) {
     EXPECT_FALSE(Ticked());
     EXPECT_EQ(LimitControlsEnabled(), allDisabled);
     EXPECT_FALSE(fs::exists(shortcut));
+}
+
+// Windows' switch for "Lumidor.lnk", as the Startup apps page and the Task
+// Manager write it: four bytes of state, then when it was switched off.
+using Approval = std::optional<std::vector<std::uint8_t>>;
+const Approval NoValue;
+const Approval SwitchedOn = std::vector<std::uint8_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Approval SwitchedOnToo = std::vector<std::uint8_t>{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Approval SwitchedOff =
+    std::vector<std::uint8_t>{3, 0, 0, 0, 0x17, 0x79, 0xBD, 0x01, 0x17, 0xD9, 0xD1, 0x01};
+const Approval SwitchedOffToo =
+    std::vector<std::uint8_t>{7, 0, 0, 0, 0x71, 0xC9, 0x33, 0xAE, 0x16, 0xD9, 0xD1, 0x01};
+const Approval EmptyValue = std::vector<std::uint8_t>{};
+
+TEST_F(Autostart, WindowsOwnSwitchDecidesWhetherTheShortcutCounts) {
+    struct Row {
+        const char* what;
+        bool shortcut;
+        Approval approval;
+        bool enabled;
+    };
+    const Row table[] = {
+        {"no value", true, NoValue, true},
+        {"switched on (2)", true, SwitchedOn, true},
+        {"switched on (6)", true, SwitchedOnToo, true},
+        {"switched off (3)", true, SwitchedOff, false},
+        {"switched off (7)", true, SwitchedOffToo, false},
+        {"an empty value", true, EmptyValue, true},
+        {"switched on, but no shortcut", false, SwitchedOn, false},
+        {"no value and no shortcut", false, NoValue, false},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        fs::remove(shortcut);
+        if (row.shortcut)
+            testing::WriteFileText(shortcut, "a shortcut");
+        headless::SetStartupApproval("Lumidor.lnk", row.approval);
+        EXPECT_EQ(IsAutostartEnabled(), row.enabled);
+    }
+}
+
+TEST_F(Autostart, TickingSwitchesWindowsSwitchOnAndWritesNothingElse) {
+    struct Row {
+        const char* what;
+        Approval before;
+        Approval after;
+    };
+    const Row table[] = {
+        {"switched off (3): removed", SwitchedOff, NoValue},
+        {"switched off (7): removed", SwitchedOffToo, NoValue},
+        {"switched on: left as it is", SwitchedOnToo, SwitchedOnToo},
+        {"no value: none written", NoValue, NoValue},
+    };
+    std::size_t messages = 0;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.what);
+        // The box is clear: the shortcut is missing, or Windows switched it off.
+        platform::SetControlState(control::AutostartCheckbox, 0);
+        headless::SetStartupApproval("Lumidor.lnk", row.before);
+        ClickTheBox();
+        ASSERT_EQ(headless::ShownMessages().size(), ++messages);
+        EXPECT_EQ(headless::ShownMessages().back().text, EnteredText);
+        EXPECT_EQ(headless::ShownMessages().back().icon, MessageIcon::Information);
+        EXPECT_TRUE(Ticked());
+        EXPECT_EQ(platform::StartupApprovalOf("Lumidor.lnk"), row.after);
+        EXPECT_EQ(headless::SavedShellLinks().count(shortcut), 1u);
+    }
+}
+
+TEST_F(Autostart, ClearingTheBoxLeavesWindowsSwitchAlone) {
+    testing::WriteFileText(shortcut, "a shortcut");
+    headless::SetStartupApproval("Lumidor.lnk", SwitchedOn);
+    platform::SetControlState(control::AutostartCheckbox, 1);
+    ClickTheBox();
+    ExpectOneMessage(RemovedText, MessageIcon::Information);
+    EXPECT_FALSE(fs::exists(shortcut));
+    EXPECT_EQ(platform::StartupApprovalOf("Lumidor.lnk"), SwitchedOn);
+}
+
+TEST_F(Autostart, ASwitchThatCannotBeTurnedOnFailsTheTick) {
+    testing::WriteFileText(shortcut, "a shortcut");
+    headless::SetStartupApproval("Lumidor.lnk", SwitchedOff);
+    headless::AllowStartupApprovalRemoval(false);
+    ClickTheBox();
+    ExpectOneMessage(NotEnteredText, MessageIcon::Error);
+    EXPECT_FALSE(Ticked()) << "Windows would not start it";
+    EXPECT_EQ(platform::StartupApprovalOf("Lumidor.lnk"), SwitchedOff);
 }
 
 TEST_F(Autostart, TheStartupFolderPathEndsInASeparator) {

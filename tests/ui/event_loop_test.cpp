@@ -33,6 +33,7 @@ struct Dispatch {
     std::string periodCaption;
     bool windowVisible;
     bool windowInFront;
+    bool windowMinimized = false;
 };
 
 // The status text of each tab.
@@ -95,6 +96,27 @@ TEST_F(EventLoop, DispatchesEachEventToWhatMustFollow) {
              headless::ClickNotificationIcon();
          },
          Aktuell, "Kalenderwoche:", true, true},
+        // Windows+D minimises without a system command; the window stays
+        // "visible" to Windows, yet nobody sees it.
+        {"icon pressed while the window is minimised restores it in front",
+         [] {
+             headless::MinimizeMainWindow();
+             headless::ClickNotificationIcon();
+         },
+         Aktuell, "Kalenderwoche:", true, true},
+        {"icon pressed twice while minimised: restored, then hidden",
+         [] {
+             headless::MinimizeMainWindow();
+             headless::ClickNotificationIcon();
+             headless::ClickNotificationIcon();
+         },
+         Aktuell, "Kalenderwoche:", false, false},
+        {"a second start restores a minimised window in front",
+         [] {
+             headless::MinimizeMainWindow();
+             headless::QueueEvent({platform::EventType::ShowRequest});
+         },
+         Aktuell, "Kalenderwoche:", true, true},
         {"a double-click on the icon toggles once", [] { headless::DoubleClickNotificationIcon(); },
          Aktuell, "Kalenderwoche:", false, false},
         {"the right button does nothing",
@@ -127,6 +149,7 @@ TEST_F(EventLoop, DispatchesEachEventToWhatMustFollow) {
         EXPECT_EQ(platform::ControlText(control::PeriodCaption), row.periodCaption);
         EXPECT_EQ(headless::MainWindowVisible(), row.windowVisible);
         EXPECT_EQ(headless::MainWindowInFront(), row.windowInFront);
+        EXPECT_EQ(headless::MainWindowMinimized(), row.windowMinimized);
     }
 }
 

@@ -47,19 +47,29 @@ TEST_F(MainWindow, CreatesEveryControlInItsOrderPlaceAndText) {
 }
 
 TEST_F(MainWindow, TheStartupShortcutChecksTheBoxAndEnablesTheLimits) {
-    for (bool shortcut : {false, true}) {
-        SCOPED_TRACE(shortcut ? "shortcut present" : "shortcut absent");
+    struct Case {
+        const char* folder;
+        bool shortcut;
+        bool switchedOffByWindows;
+        bool on;
+    };
+    for (const Case& c : {Case{"without", false, false, false}, Case{"with", true, false, true},
+                          Case{"switched-off", true, true, false}}) {
+        SCOPED_TRACE(c.folder);
         headless::Reset();
         app = App{};
-        const std::filesystem::path startup = temp / (shortcut ? "with" : "without");
+        const std::filesystem::path startup = temp / c.folder;
         std::filesystem::create_directories(startup);
-        if (shortcut)
+        if (c.shortcut)
             testing::WriteFileText(startup / "Lumidor.lnk", "a shell link");
+        if (c.switchedOffByWindows)
+            headless::SetStartupApproval(
+                "Lumidor.lnk", std::vector<std::uint8_t>{3, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8});
         headless::SetStartupFolder(startup);
         Start(false);
-        EXPECT_EQ(platform::ControlState(control::AutostartCheckbox), shortcut ? 1 : 0);
+        EXPECT_EQ(platform::ControlState(control::AutostartCheckbox), c.on ? 1 : 0);
         for (int number = control::WeekLimitCaption; number <= control::HistoryLimitField; ++number)
-            EXPECT_EQ(headless::FindControl(number)->enabled, shortcut) << number;
+            EXPECT_EQ(headless::FindControl(number)->enabled, c.on) << number;
     }
 }
 

@@ -156,13 +156,45 @@ TEST_F(WindowCallback, OtherMessagesAndCommandsGoToTheToolkit) {
     StartWithTimer(true);
     EXPECT_EQ(HandleWindowMessage(app, recorder, platform::MessageSysCommand, 0xF030, 0),
               std::nullopt);
-    // Only the exact command counts: a minimise with extra bits is left alone.
-    EXPECT_EQ(HandleWindowMessage(app, recorder, platform::MessageSysCommand,
-                                  platform::SysCommandMinimize | 2, 0),
-              std::nullopt);
     EXPECT_EQ(HandleWindowMessage(app, recorder, 0x0111, 0, 0), std::nullopt);
     EXPECT_TRUE(headless::ShownMessages().empty());
     EXPECT_FALSE(ShutdownRan());
+}
+
+// A system command is told by its upper twelve bits; Windows fills the lowest
+// four itself, as a double click on the caption's icon closes with 0xF063.
+TEST_F(WindowCallback, SystemCommandsAreToldApartWithoutTheirLowBits) {
+    enum class Outcome { Question, Hidden, Default };
+    struct Command {
+        std::uintptr_t value;
+        Outcome outcome;
+    };
+    const Command table[] = {
+        {0xF060, Outcome::Question}, {0xF063, Outcome::Question}, {0xF06F, Outcome::Question},
+        {0xF020, Outcome::Hidden},   {0xF022, Outcome::Hidden},   {0xF02F, Outcome::Hidden},
+        {0xF030, Outcome::Default},  {0xF012, Outcome::Default},  {0xF120, Outcome::Default},
+        {0xF070, Outcome::Default},  {0xF050, Outcome::Default},
+    };
+    for (const Command& command : table) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "0x" << command.value);
+        headless::Reset();
+        app = App{};
+        StartWithTimer(true);
+        platform::ShowMainWindow();
+        if (command.outcome == Outcome::Question)
+            headless::QueueMessageAnswer(MessageAnswer::No);
+        const std::optional<std::intptr_t> result =
+            HandleWindowMessage(app, recorder, platform::MessageSysCommand, command.value, 0);
+
+        EXPECT_EQ(result, command.outcome == Outcome::Default ? std::nullopt
+                                                              : std::optional<std::intptr_t>(0));
+        const bool asked = headless::ShownMessages().size() == 1 &&
+                           headless::ShownMessages()[0].text == CloseQuestion;
+        EXPECT_EQ(asked, command.outcome == Outcome::Question);
+        EXPECT_EQ(headless::ShownMessages().size(), asked ? 1u : 0u);
+        EXPECT_EQ(headless::MainWindowVisible(), command.outcome != Outcome::Hidden);
+        EXPECT_FALSE(ShutdownRan());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // Startup shortcut or a second user of a portable folder start it.
 #include "core/date.h"
 #include "core/history_record.h"
+#include "platform/win32/toolkit_win32.h"
 #include "recording/usage_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_support.h"
@@ -136,6 +137,18 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     EXPECT_LT(secondLasted, std::chrono::seconds(20));
     EXPECT_TRUE(testing::WaitUntil([&] { return IsWindowVisible(firstWindow) != FALSE; }))
         << "the running recorder did not show its window";
+    // Minimised from outside, as Windows+D does it, the window is brought back
+    // by the next start and by a press on the notification icon alike.
+    const auto restored = [&] { return IsWindowVisible(firstWindow) && !IsIconic(firstWindow); };
+    ShowWindow(firstWindow, SW_MINIMIZE);
+    ASSERT_TRUE(testing::WaitUntil([&] { return IsIconic(firstWindow) != FALSE; }));
+    testing::StartedProcess third = testing::StartProgram(twiceProgram, L"/autorun", temp.path());
+    EXPECT_EQ(testing::WaitForExit(third), std::optional<DWORD>(0));
+    EXPECT_TRUE(testing::WaitUntil(restored)) << "the next start left the window minimised";
+    ShowWindow(firstWindow, SW_MINIMIZE);
+    ASSERT_TRUE(testing::WaitUntil([&] { return IsIconic(firstWindow) != FALSE; }));
+    PostMessageW(firstWindow, win32::NotificationIconMessage, 0, WM_LBUTTONDOWN);
+    EXPECT_TRUE(testing::WaitUntil(restored)) << "the icon left the window minimised";
 
     // Scene 3: two starts at the same moment; exactly one records.
     const fs::path sameMomentProgram = testing::InstallLumidorIn(temp / L"Gleichzeitig");

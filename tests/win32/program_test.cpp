@@ -203,16 +203,26 @@ TEST(Program, RecordingModeAsksBeforeTheCloseButtonEndsIt) {
     HWND window = testing::WaitForMainWindow(process);
     ASSERT_NE(window, nullptr);
 
-    // Minimising hides the window instead.
-    ShowWindow(window, SW_SHOW);
-    SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0, SMTO_NORMAL, testing::StateDeadline,
-                        nullptr);
-    EXPECT_FALSE(IsWindowVisible(window));
-    EXPECT_FALSE(IsIconic(window));
+    // Minimising hides the window instead, also with the low bits that
+    // Windows keeps for itself.
+    for (WPARAM minimise : {WPARAM{SC_MINIMIZE}, WPARAM{SC_MINIMIZE | 2}}) {
+        ShowWindow(window, SW_SHOW);
+        SendMessageTimeoutW(window, WM_SYSCOMMAND, minimise, 0, SMTO_NORMAL, testing::StateDeadline,
+                            nullptr);
+        EXPECT_FALSE(IsWindowVisible(window)) << std::hex << minimise;
+        EXPECT_FALSE(IsIconic(window)) << std::hex << minimise;
+    }
 
-    for (int answer : {IDNO, IDYES}) {
-        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
-        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    struct Close {
+        WPARAM command;
+        int answer;
+    };
+    // 0xF063 is the close of a double click on the caption's icon.
+    for (const Close close : {Close{SC_CLOSE, IDNO}, Close{0xF063, IDNO}, Close{0xF063, IDYES}}) {
+        const int answer = close.answer;
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << close.command << (answer == IDYES ? " Yes" : " No"));
+        PostMessageW(window, WM_SYSCOMMAND, close.command, 0);
         HWND question = testing::WaitForDialogOf(process.info.dwProcessId, L"Lumidor");
         ASSERT_NE(question, nullptr);
         wchar_t text[256] = {};

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace lumidor {
 namespace {
@@ -157,6 +159,79 @@ TEST_F(StartupShortcut, AnEmptyFileOrAFolderOfThatNameCountsAsOff) {
     App app;
     EXPECT_FALSE(SetAutostart(app, false));
     EXPECT_TRUE(fs::is_directory(shortcut));
+}
+
+// Windows' own switch for the Startup folder's items, where the Startup apps
+// page of the settings and the Task Manager keep it.
+constexpr wchar_t StartupApprovedKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\StartupFolder";
+
+using Approval = std::optional<std::vector<BYTE>>;
+
+void WriteApproval(const wchar_t* name, const std::vector<BYTE>& bytes) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, StartupApprovedKey, name, REG_BINARY, bytes.data(),
+                              static_cast<DWORD>(bytes.size())),
+              ERROR_SUCCESS);
+}
+
+Approval ReadApproval(const wchar_t* name) {
+    std::vector<BYTE> bytes(64);
+    DWORD size = static_cast<DWORD>(bytes.size());
+    if (RegGetValueW(HKEY_CURRENT_USER, StartupApprovedKey, name, RRF_RT_REG_BINARY, nullptr,
+                     bytes.data(), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    bytes.resize(size);
+    return bytes;
+}
+
+void RemoveApproval(const wchar_t* name) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, StartupApprovedKey, name);
+}
+
+class StartupSwitch : public StartupShortcut {
+  protected:
+    void TearDown() override {
+        RemoveApproval(L"Lumidor.lnk");
+        RemoveApproval(L"Anderes.lnk");
+        StartupShortcut::TearDown();
+    }
+};
+
+TEST_F(StartupSwitch, WindowsSwitchIsReadFromTheRegistryAndTurnedOnByTicking) {
+    testing::TempFolder temp;
+    App app;
+    app.programFile = testing::InstallLumidorIn(temp / L"Programm");
+    ASSERT_TRUE(SetAutostart(app, true));
+    const std::vector<BYTE> off = {3, 0, 0, 0, 0x17, 0x79, 0xBD, 0x01, 0x17, 0xD9, 0xD1, 0x01};
+    struct Row {
+        std::vector<BYTE> bytes;
+        bool enabled;
+    };
+    for (const Row& row :
+         {Row{{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true},
+          Row{{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, true}, Row{off, false},
+          Row{{7, 0, 0, 0, 0x71, 0xC9, 0x33, 0xAE, 0x16, 0xD9, 0xD1, 0x01}, false}}) {
+        SCOPED_TRACE(static_cast<int>(row.bytes[0]));
+        WriteApproval(L"Lumidor.lnk", row.bytes);
+        EXPECT_EQ(IsAutostartEnabled(), row.enabled);
+    }
+    RemoveApproval(L"Lumidor.lnk");
+    EXPECT_TRUE(IsAutostartEnabled()) << "no value: Windows starts the shortcut";
+
+    // Ticking removes the switch-off and nothing else; another item keeps its own.
+    WriteApproval(L"Lumidor.lnk", off);
+    WriteApproval(L"Anderes.lnk", off);
+    ASSERT_FALSE(IsAutostartEnabled());
+    ASSERT_TRUE(SetAutostart(app, true));
+    EXPECT_EQ(ReadApproval(L"Lumidor.lnk"), std::nullopt);
+    EXPECT_EQ(ReadApproval(L"Anderes.lnk"), Approval(off));
+    EXPECT_TRUE(IsAutostartEnabled());
+
+    // Clearing the box leaves Windows' switch as it is.
+    const std::vector<BYTE> on = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    WriteApproval(L"Lumidor.lnk", on);
+    ASSERT_TRUE(SetAutostart(app, false));
+    EXPECT_EQ(ReadApproval(L"Lumidor.lnk"), Approval(on));
 }
 
 } // namespace
