@@ -10,8 +10,8 @@
 #include "platform/recorder_claim.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
-#include "recording/minute_accumulator.h"
 #include "recording/running_session.h"
+#include "session/recording_session.h"
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
@@ -19,25 +19,6 @@
 
 namespace lumidor {
 namespace {
-
-// How long a recording start waits for a claim held elsewhere: a viewing copy
-// holds it only while it brings back an ended session.
-constexpr std::chrono::milliseconds RecorderPatience{2000};
-
-// One recorder per data folder. The session of a recorder that ended without
-// its shutdown is brought back first, so its file is free for this run's.
-void StartRecording(App& app) {
-    if (platform::ClaimRecorder(app.DataFolder, RecorderPatience) ==
-        platform::RecorderClaim::HeldElsewhere) {
-        app.anotherRecorderRuns = true;
-        return;
-    }
-    app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
-    app.currentSession.switchOn = CurrentDate();
-    if (!app.endedSessionWaits)
-        WriteRunningSession(app.DataFolder,
-                            {app.currentSession.switchOn, app.currentSession.switchOn});
-}
 
 // A viewing copy never keeps the claim: it takes it only to be sure that no
 // recorder owns the running session it brings back.
@@ -88,13 +69,13 @@ void RunStartedApp(App& app, Recorder& recorder) {
     platform::SetControlState(control::HistoryLimitField, limits.historyItems);
 
     // Its first tick comes once the event loop waits, after the history step.
-    app.timer = platform::StartTimer(1000, [&app, &recorder] { OnTimerTick(app, recorder); });
+    app.timer = platform::StartTimer(1000, [&app, &recorder] { OnSessionTick(app, recorder); });
 
     LoadAndTrimHistory(app);
     if (app.recordingMode)
-        AddStartRow(app);
+        ShowRunningSession(app);
     app.started = true;
-    // An end of the Windows session that came during the start.
+    // An end of the Windows session that came, and was confirmed, during the start.
     if (app.endOfSessionWaits)
         RunShutdownSequence(app, recorder);
 

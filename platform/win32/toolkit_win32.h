@@ -83,6 +83,12 @@ LRESULT TranslateNotify(const NMHDR& header);
 // Frees what the controls hold beyond their windows (pictures).
 void ReleaseControls();
 
+// From power_win32.cpp: suspend and resume messages for the main window on
+// computers with modern standby too, where this Windows can give them.
+void RegisterPowerNotifications(HWND window);
+void UnregisterPowerNotifications();
+bool PowerNotificationsRegistered();
+
 // From timer_win32.cpp.
 void StopAllTimers();
 

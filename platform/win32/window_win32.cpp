@@ -239,6 +239,7 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
     toolkit.mainWindow = window;
     toolkit.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     toolkit.showRecorderMessage = RegisterWindowMessageW(win32::ShowRecorderMessageName);
+    win32::RegisterPowerNotifications(window);
     if (setup.visible) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);
@@ -360,6 +361,7 @@ void ReleaseToolkit() {
     toolkit.callback = nullptr;
     win32::StopAllTimers();
     RemoveNotificationIcon();
+    win32::UnregisterPowerNotifications();
     if (toolkit.mainWindow != nullptr)
         DestroyWindow(toolkit.mainWindow);
     win32::ReleaseControls();

@@ -323,9 +323,9 @@ TEST_F(HardEnd, AViewingCopyBesideTheRecorderLeavesItsSessionAlone) {
     EXPECT_TRUE(headless::ShowRecorderRequests().empty());
 }
 
-// The recorder holds the claim until its shutdown has appended the session: a
-// cancelled end of the Windows session gives it up, and a History.dat that the
-// shutdown could not write keeps it until the append succeeds or the run ends.
+// The recorder holds the claim until its shutdown has appended the session: the
+// end of the Windows session gives it up, and a History.dat that the shutdown
+// could not write keeps it until the append succeeds or the run ends.
 TEST_F(HardEnd, TheRecorderGivesUpItsClaimOnceTheSessionIsAppended) {
     for (const bool historyHeld : {false, true}) {
         SCOPED_TRACE(historyHeld ? "History.dat held through the first shutdown" : "free");
@@ -338,6 +338,7 @@ TEST_F(HardEnd, TheRecorderGivesUpItsClaimOnceTheSessionIsAppended) {
                 headless::HoldFile(HistoryFile(), true);
             Ticks(60);
             headless::SendWindowMessage(platform::MessageQueryEndSession);
+            headless::SendWindowMessage(platform::MessageEndSession, 1);
             held.push_back(headless::RecorderClaimHeld());
             headless::ReleaseHeldFiles();
             headless::SendWindowMessage(platform::MessageClose);
