@@ -329,6 +329,31 @@ TEST_F(SessionLife, EachRunningStretchIsOneSession) {
     }
 }
 
+// A minute whose file another program held when it was counted waits in
+// memory; the question whether the Windows session may end stores it, since
+// Windows may end the process right after the answer.
+TEST_F(SessionLife, TheQuestionOfTheEndStoresMinutesWaitingInMemory) {
+    fs::create_directories(data / "Weeks");
+    const WeekRecordBytes empty = EncodeWeekRecord({42, 2011, {}});
+    testing::WriteFileBytes(data / "Weeks" / "2011-42.dat", {empty.begin(), empty.end()});
+    std::int32_t beforeQuestion = -1;
+    std::int32_t afterQuestion = -1;
+    headless::QueueStep([&] {
+        testing::RunSeconds(1);
+        ASSERT_TRUE(headless::HoldFile(data / "Weeks" / "2011-42.dat", false));
+        testing::RunSeconds(59);
+        headless::ReleaseHeldFiles();
+        beforeQuestion = WednesdayMinutes();
+        headless::SendWindowMessage(platform::MessageQueryEndSession);
+        afterQuestion = WednesdayMinutes();
+        headless::SendWindowMessage(platform::MessageEndSession, 0);
+        headless::SendWindowMessage(platform::MessageClose);
+    });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_EQ(beforeQuestion, 0);
+    EXPECT_EQ(afterQuestion, 1);
+}
+
 // A run that ends without its shutdown after a sleep: the next start brings
 // back only the session that was still open; the one the sleep ended is in
 // History.dat once.
