@@ -69,19 +69,26 @@ void TickInViewingMode(benchmark::State& state) {
 }
 BENCHMARK(TickInViewingMode);
 
-// A tick of a recording run that counts no minute: the uptime, the wall
-// clock, and the watch for a gap on the monotonic clock. It must stay well
-// under 2 us and touch no heap.
-void TickWhileRecording(benchmark::State& state) {
+// A recording run with its window and its data folders in the folder, at
+// noon of a Wednesday.
+void PrepareRecordingRun(App& app, Recorder& recorder, const testing::TempFolder& temp) {
     headless::Reset();
-    testing::TempFolder temp;
-    App app;
-    Recorder recorder;
     BuildMainWindow(app, recorder);
     app.DataFolder = temp / "Data" / "";
     app.recordingMode = true;
     app.started = true;
+    CreateDataFolders(app.DataFolder);
     testing::SetNow(DateFromFields(2011, 10, 19, 12, 0, 30));
+}
+
+// A tick of a recording run that counts no minute: the uptime, the wall
+// clock, and the watch for a gap on the monotonic clock. It must stay well
+// under 2 us and touch no heap.
+void TickWhileRecording(benchmark::State& state) {
+    testing::TempFolder temp;
+    App app;
+    Recorder recorder;
+    PrepareRecordingRun(app, recorder, temp);
     headless::SetPerformanceCounter(true, 101'234'567LL * 10'000'000, 10'000'000);
     app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
     app.lastTick = app.currentSession.switchOn;
@@ -102,15 +109,10 @@ BENCHMARK(TickWhileRecording);
 // file. The argument 1 counts it as a recording run does now: the running
 // session's file is the third.
 void CountedMinuteOnRealFiles(benchmark::State& state) {
-    headless::Reset();
     testing::TempFolder temp;
     App app;
     Recorder recorder;
-    BuildMainWindow(app, recorder);
-    app.DataFolder = temp / "Data" / "";
-    app.recordingMode = true;
-    CreateDataFolders(app.DataFolder);
-    testing::SetNow(DateFromFields(2011, 10, 19, 12, 0, 30));
+    PrepareRecordingRun(app, recorder, temp);
     // Without a switch-on there is no running session to store.
     if (state.range(0) != 0)
         app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);

@@ -78,12 +78,7 @@ class HardEnd : public ::testing::Test {
 
     // The running session on disk; nothing without the file.
     std::optional<HistoryRecord> RunningSession() const {
-        if (!fs::exists(SessionFile()))
-            return std::nullopt;
-        const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(SessionFile());
-        if (bytes.size() != HistoryRecordSize)
-            return HistoryRecord{};
-        return DecodeHistoryRecord(bytes.data());
+        return testing::ReadRunningSession(data);
     }
 
     Files FilesOfDataFolder() const {

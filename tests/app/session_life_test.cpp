@@ -257,12 +257,7 @@ class SessionLife : public ::testing::Test {
     }
 
     std::optional<HistoryRecord> RunningSession() const {
-        if (!fs::exists(data / "Session.dat"))
-            return std::nullopt;
-        const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(data / "Session.dat");
-        if (bytes.size() != HistoryRecordSize)
-            return HistoryRecord{};
-        return DecodeHistoryRecord(bytes.data());
+        return testing::ReadRunningSession(data);
     }
 
     std::int32_t WednesdayMinutes() const {

@@ -150,15 +150,6 @@ void QueueSession(const testing::Session& session, testing::UsageModel& model,
     });
 }
 
-std::optional<HistoryRecord> RunningSessionIn(const fs::path& data) {
-    if (!fs::exists(data / "Session.dat"))
-        return std::nullopt;
-    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(data / "Session.dat");
-    if (bytes.size() != HistoryRecordSize)
-        return HistoryRecord{};
-    return DecodeHistoryRecord(bytes.data());
-}
-
 TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
     testing::TempFolder temp;
     const fs::path program = temp / "Lumidor" / "Lumidor.exe";
@@ -227,7 +218,7 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
             ended = outcome.open;
             ++sessionCount;
         }
-        ASSERT_EQ(RunningSessionIn(data), ended) << "after run " << liveAfterRun.size();
+        ASSERT_EQ(testing::ReadRunningSession(data), ended) << "after run " << liveAfterRun.size();
         ASSERT_EQ(testing::ReadHistoryFile(data / "History.dat"), history)
             << "after run " << liveAfterRun.size();
     }
