@@ -26,9 +26,10 @@ bool SessionOpen(const App& app) {
 
 // The open session on disk, for the next start should this run end without its
 // shutdown. A file that holds an earlier recorder's session is not written over.
-void StoreRunningSession(const App& app, DateValue lastMoment) {
-    if (!app.endedSessionWaits)
-        WriteRunningSession(app.DataFolder, {app.currentSession.switchOn, lastMoment});
+// True when it was stored.
+bool StoreRunningSession(const App& app, DateValue lastMoment) {
+    return !app.endedSessionWaits &&
+           WriteRunningSession(app.DataFolder, {app.currentSession.switchOn, lastMoment});
 }
 
 // The moments the next tick's gap is measured from.
@@ -101,18 +102,18 @@ void FollowRunningTime(App& app, DateValue now, std::int64_t uptime) {
 
 } // namespace
 
-void StartRecording(App& app) {
+bool StartRecording(App& app) {
     if (platform::ClaimRecorder(app.DataFolder, RecorderPatience) ==
         platform::RecorderClaim::HeldElsewhere) {
         app.anotherRecorderRuns = true;
-        return;
+        return false;
     }
     app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
     app.currentSession = {CurrentDate(), InvalidDate};
     app.sessionAppended = false;
     app.sessionState = SessionState::Recording;
     NoteRunning(app, app.currentSession.switchOn, MonotonicSeconds());
-    StoreRunningSession(app, app.currentSession.switchOn);
+    return StoreRunningSession(app, app.currentSession.switchOn);
 }
 
 void ShowRunningSession(App& app) {

@@ -39,8 +39,9 @@ inline constexpr std::int64_t SleepThatDidNotHappenSeconds = 60;
 
 // The start in recording mode, before any window: claims the data folder (or
 // sets anotherRecorderRuns and does nothing more), brings back the session of a
-// recorder that ended the hard way, and begins the first session now.
-void StartRecording(App& app);
+// recorder that ended the hard way, and begins the first session now. True
+// when that session was stored as the running session on disk.
+bool StartRecording(App& app);
 
 // Once the history is loaded: the row of the running session.
 void ShowRunningSession(App& app);
