@@ -11,8 +11,8 @@
 #include "platform/recorder_claim.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
-#include "recording/minute_accumulator.h"
 #include "recording/running_session.h"
+#include "session/recording_session.h"
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
@@ -24,24 +24,12 @@
 namespace lumidor {
 namespace {
 
-// How long a recording start waits for a claim held elsewhere: a viewing copy
-// holds it only while it brings back an ended session.
-constexpr std::chrono::milliseconds RecorderPatience{2000};
-
-// One recorder per data folder. The session of a recorder that ended without
-// its shutdown is brought back first, so its file is free for this run's.
-void StartRecording(App& app, const std::optional<FolderFailure>& foldersMissing) {
-    if (platform::ClaimRecorder(app.DataFolder, RecorderPatience) ==
-        platform::RecorderClaim::HeldElsewhere) {
-        app.anotherRecorderRuns = true;
+// The session's start, and what the user is told once the start has finished
+// when the data folder cannot take the recorder's files.
+void StartRecordingRun(App& app, const std::optional<FolderFailure>& foldersMissing) {
+    const bool sessionStored = StartRecording(app);
+    if (app.anotherRecorderRuns)
         return;
-    }
-    app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
-    app.currentSession.switchOn = CurrentDate();
-    bool sessionStored = false;
-    if (!app.endedSessionWaits)
-        sessionStored = WriteRunningSession(
-            app.DataFolder, {app.currentSession.switchOn, app.currentSession.switchOn});
     app.dataFoldersMissing = foldersMissing.has_value();
     app.notices.recordingStart = RecordingStartFailure(app, foldersMissing, sessionStored);
 }
@@ -74,7 +62,7 @@ void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_
 
     app.recordingMode = IsRecordingCommandLine(commandLine);
     if (app.recordingMode)
-        StartRecording(app, foldersMissing);
+        StartRecordingRun(app, foldersMissing);
     else
         RecoverWhileNoRecorderRuns(app);
 }
@@ -98,15 +86,15 @@ void RunStartedApp(App& app, Recorder& recorder) {
 
     // Its first tick comes once the event loop waits, after the history step.
     app.timer = platform::StartTimer(1000, [&app, &recorder] {
-        OnTimerTick(app, recorder);
+        OnSessionTick(app, recorder);
         WatchRecording(app, recorder);
     });
 
     LoadAndTrimHistory(app);
     if (app.recordingMode)
-        AddStartRow(app);
+        ShowRunningSession(app);
     app.started = true;
-    // An end of the Windows session that came during the start.
+    // An end of the Windows session that came, and was confirmed, during the start.
     if (app.endOfSessionWaits)
         RunShutdownSequence(app, recorder);
     TellRecordingStartFailure(app);

@@ -5,7 +5,9 @@
 #include "platform/headless/headless.h"
 #include "recording/minute_accumulator.h"
 #include "recording/retention.h"
+#include "recording/uptime.h"
 #include "recording/usage_files.h"
+#include "session/recording_session.h"
 #include "tests/support/headless_support.h"
 #include "tests/support/temp_folder.h"
 #include "ui/main_window.h"
@@ -67,27 +69,62 @@ void TickInViewingMode(benchmark::State& state) {
 }
 BENCHMARK(TickInViewingMode);
 
+// A recording run with its window and its data folders in the folder, at
+// noon of a Wednesday.
+void PrepareRecordingRun(App& app, Recorder& recorder, const testing::TempFolder& temp) {
+    headless::Reset();
+    BuildMainWindow(app, recorder);
+    app.DataFolder = temp / "Data" / "";
+    app.recordingMode = true;
+    app.started = true;
+    CreateDataFolders(app.DataFolder);
+    testing::SetNow(DateFromFields(2011, 10, 19, 12, 0, 30));
+}
+
+// A tick of a recording run that counts no minute: the uptime, the wall
+// clock, and the watch for a gap on the monotonic clock. It must stay well
+// under 2 us and touch no heap.
+void TickWhileRecording(benchmark::State& state) {
+    testing::TempFolder temp;
+    App app;
+    Recorder recorder;
+    PrepareRecordingRun(app, recorder, temp);
+    headless::SetPerformanceCounter(true, 101'234'567LL * 10'000'000, 10'000'000);
+    app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
+    app.lastTick = app.currentSession.switchOn;
+    app.lastTickUptime = 101'234'567;
+    const long long before = heapAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        recorder.TickCounter = 0;
+        OnSessionTick(app, recorder);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before, "allocations_per_tick");
+    headless::Reset();
+}
+BENCHMARK(TickWhileRecording);
+
 // One counted minute on real files. The argument 0 counts it as a run without a
 // running session on disk did: two durable replaces, the week and the year
 // file. The argument 1 counts it as a recording run does now: the running
 // session's file is the third.
 void CountedMinuteOnRealFiles(benchmark::State& state) {
-    headless::Reset();
     testing::TempFolder temp;
     App app;
     Recorder recorder;
-    BuildMainWindow(app, recorder);
-    app.DataFolder = temp / "Data" / "";
-    app.recordingMode = true;
-    CreateDataFolders(app.DataFolder);
-    testing::SetNow(DateFromFields(2011, 10, 19, 12, 0, 30));
+    PrepareRecordingRun(app, recorder, temp);
     // Without a switch-on there is no running session to store.
     if (state.range(0) != 0)
         app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
+    app.lastTick = testing::Now();
+    app.lastTickUptime = MonotonicSeconds();
     const long long before = heapAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         recorder.TickCounter = TicksPerMinute - 1;
-        OnTimerTick(app, recorder);
+        if (state.range(0) != 0)
+            OnSessionTick(app, recorder);
+        else
+            OnTimerTick(app, recorder);
     }
     ReportAllocations(state, before, "allocations_per_minute");
     benchmark::DoNotOptimize(recorder.CurrentWeekRecord.Minutes[2]);

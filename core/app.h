@@ -23,6 +23,15 @@ inline constexpr int ExportImageHeight = 240;
 inline constexpr std::string_view ChartFontFamily = "Arial";
 inline constexpr int ChartFontPoints = 7;
 
+// Where the recording session stands; session/recording_session.h moves it
+// from one state to the next.
+enum class SessionState {
+    Recording, // a session is open, and Session.dat follows it
+    Asleep,    // the computer went to sleep: the session is appended, none is open
+    EndAsked,  // Windows asked to end its session: the open session is durable
+    Ended,     // the run's end appended the session: nothing more is recorded
+};
+
 struct App {
     std::filesystem::path programFile;
     std::filesystem::path programFolder; // with a trailing separator
@@ -33,8 +42,20 @@ struct App {
     bool anotherRecorderRuns = false;
     // The running session in recording mode; its switch-off is set when it is appended.
     HistoryRecord currentSession;
-    // A run appends its session at most once, however often the shutdown runs.
+    // The current session is in History.dat: it is appended at most once,
+    // however often its end comes.
     bool sessionAppended = false;
+    SessionState sessionState = SessionState::Recording;
+    // The history list's row of the current session; -1 for none.
+    int startRow = -1;
+    // The wall-clock moment and the monotonic uptime, in seconds, of the last
+    // timer tick or of the session's begin, whichever came later: a stretch
+    // without ticks on the monotonic clock is a time the computer or the
+    // program did not run.
+    DateValue lastTick = InvalidDate;
+    std::int64_t lastTickUptime = 0;
+    // The monotonic uptime of the suspend that made the run asleep.
+    std::int64_t asleepSinceUptime = 0;
     // The running session of an earlier recorder is still on disk, because
     // History.dat could not take it at the start: this run's own running
     // session is not stored over it, and the shutdown tries it again first.

@@ -58,14 +58,18 @@ void LoadAndTrimHistory(const App& app) {
     ReplaceHistoryFile(file, kept);
 }
 
-void AddStartRow(const App& app) {
-    platform::AddItem(control::HistoryList, SessionLabel(app.currentSession.switchOn));
+int AddStartRow(const App& app) {
+    return platform::AddItem(control::HistoryList, SessionLabel(app.currentSession.switchOn));
 }
 
 void AppendSession(App& app) {
+    AppendSession(app, CurrentDate());
+}
+
+void AppendSession(App& app, DateValue switchOff) {
     if (!app.recordingMode || app.sessionAppended)
         return;
-    app.currentSession.switchOff = CurrentDate();
+    app.currentSession.switchOff = switchOff;
     if (!AppendHistoryRecord(app.DataFolder / HistoryFileName, app.currentSession)) {
         // The next start brings it back, with this switch-off rather than that
         // of its last counted minute.

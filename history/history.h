@@ -14,15 +14,17 @@ namespace lumidor {
 // field the list shows up to 100 rows and the file is not trimmed.
 void LoadAndTrimHistory(const App& app);
 
-// Recording mode: a row for the running session, switch-on only. It exists on
-// screen only.
-void AddStartRow(const App& app);
+// Recording mode: a row for the running session, switch-on only, at the end of
+// the list. It exists on screen only. Returns its index, -1 when none was added.
+int AddStartRow(const App& app);
 
-// Recording mode, in the shutdown sequence: ends the current session now,
-// appends it to the file and removes the running session from disk. A run
-// appends at most one record, however often the shutdown runs; a failed append
-// is tried again by the next one, and until then the running session stays on
-// disk, with this switch-off, for the next start to bring back.
+// Recording mode: ends the current session at the moment, appends it to the
+// file and removes the running session from disk. A session is appended at
+// most once, however often its end comes; a failed append is tried again by
+// the next one, and until then the running session stays on disk, with this
+// switch-off, for the next start to bring back.
+void AppendSession(App& app, DateValue switchOff);
+// The same, ending it now.
 void AppendSession(App& app);
 
 } // namespace lumidor

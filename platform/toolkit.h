@@ -38,7 +38,9 @@ bool CreateMainWindow(const MainWindowSetup& setup);
 // The window messages the program handles, by their Windows numbers.
 inline constexpr unsigned MessageClose = 16;
 inline constexpr unsigned MessageQueryEndSession = 17;
+inline constexpr unsigned MessageEndSession = 22;
 inline constexpr unsigned MessageSysCommand = 274;
+inline constexpr unsigned MessagePowerBroadcast = 0x218;
 inline constexpr std::uintptr_t SysCommandMinimize = 0xF020;
 inline constexpr std::uintptr_t SysCommandClose = 0xF060;
 // A system command is told by these bits; Windows uses the four below them.
@@ -49,6 +51,12 @@ inline constexpr std::uintptr_t SysCommandMask = 0xFFF0;
 // Windows suggests, the controls' font and the icons; the callback lays the
 // controls out anew.
 inline constexpr unsigned MessageDpiChanged = 0x02E0;
+// The first parameter of the power broadcast: the computer goes to sleep or
+// hibernation, or runs again after it (automatically, or because a user is
+// there: Windows sends both, in either order).
+inline constexpr std::uintptr_t PowerSuspend = 4;
+inline constexpr std::uintptr_t PowerResumeSuspend = 7;
+inline constexpr std::uintptr_t PowerResumeAutomatic = 0x12;
 
 // Sees every message of the main window before the toolkit. A result ends the
 // message there; nullopt lets the toolkit handle it as usual (a close then

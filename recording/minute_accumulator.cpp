@@ -1,6 +1,5 @@
 #include "recording/minute_accumulator.h"
 
-#include "recording/running_session.h"
 #include "recording/uptime.h"
 
 namespace lumidor {
@@ -14,18 +13,20 @@ void CountMinute(Recorder& recorder, DateValue now) {
               MonthOfDate(now) - 1);
 }
 
-void OnTimerTick(const App& app, Recorder& recorder) {
+bool CountTick(const App& app, Recorder& recorder, DateValue now) {
     ++recorder.TickCounter;
+    if (!app.recordingMode || recorder.TickCounter != TicksPerMinute)
+        return false;
+    recorder.TickCounter = 0;
+    ReadUsageRecords(app.DataFolder, now, recorder);
+    CountMinute(recorder, now);
+    WriteUsageRecords(app.DataFolder, now, recorder);
+    return true;
+}
+
+void OnTimerTick(const App& app, Recorder& recorder) {
     const std::int64_t uptime = CurrentUptime();
-    if (app.recordingMode && recorder.TickCounter == TicksPerMinute) {
-        recorder.TickCounter = 0;
-        const DateValue now = CurrentDate();
-        ReadUsageRecords(app.DataFolder, now, recorder);
-        CountMinute(recorder, now);
-        WriteUsageRecords(app.DataFolder, now, recorder);
-        if (!app.endedSessionWaits)
-            WriteRunningSession(app.DataFolder, {app.currentSession.switchOn, now});
-    }
+    CountTick(app, recorder, app.recordingMode ? CurrentDate() : InvalidDate);
     ShowUptime(uptime);
 }
 

@@ -13,10 +13,15 @@ namespace lumidor {
 
 inline constexpr int TicksPerMinute = 60;
 
-// The timer procedure. Reads the uptime first and shows it last; on a counted
-// minute the clock is read once, and that moment names both files, picks both
-// counters and becomes the running session's last counted minute.
+// The timer procedure without a recording session to follow (viewing mode,
+// and tests of the counting alone): reads the uptime first and shows it last,
+// and counts the tick in between.
 void OnTimerTick(const App& app, Recorder& recorder);
+
+// Counts one tick; in recording mode every 60th is one minute of the moment,
+// which names both files and picks both counters. True when a minute was
+// counted.
+bool CountTick(const App& app, Recorder& recorder, DateValue now);
 
 // Adds one minute of the moment to the records. A record of another week or
 // year is first replaced by a fresh one with zero counters, and the minute is

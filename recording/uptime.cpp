@@ -17,4 +17,9 @@ std::int64_t UptimeSeconds() {
     return count / frequency;
 }
 
+std::int64_t MonotonicSeconds() {
+    const std::int64_t uptime = UptimeSeconds();
+    return uptime != 0 ? uptime : platform::ReadTickCount() / 1000;
+}
+
 } // namespace lumidor

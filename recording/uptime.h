@@ -20,6 +20,10 @@ inline constexpr std::int64_t SecondsPerWeek = 7 * SecondsPerDay;
 // read or has no usable frequency.
 std::int64_t UptimeSeconds();
 
+// The counter's uptime, or the tick count's where the counter gives 0: the
+// monotonic clock of the run, which no user sets. Shows nothing.
+std::int64_t MonotonicSeconds();
+
 // The counter's uptime, or the millisecond tick count's (which wraps after
 // 49.7 days) when the counter gives 0; shows the counter warning label while
 // the tick count is in use and hides it otherwise.

@@ -31,12 +31,8 @@ void SetFieldNumber(int field, std::int64_t value) {
 } // namespace
 
 std::int64_t CurrentUptime() {
-    std::int64_t uptime = UptimeSeconds();
-    const bool onTickCount = uptime == 0;
-    if (onTickCount)
-        uptime = platform::ReadTickCount() / 1000;
-    platform::ShowControl(control::CounterWarningLabel, onTickCount);
-    return uptime;
+    platform::ShowControl(control::CounterWarningLabel, UptimeSeconds() == 0);
+    return MonotonicSeconds();
 }
 
 void ShowUptime(std::int64_t seconds) {

@@ -1,13 +1,11 @@
 #include "ui/window_callback.h"
 
-#include "history/ended_session.h"
-#include "history/history.h"
-#include "platform/recorder_claim.h"
 #include "recording/retention.h"
+#include "session/recording_session.h"
 #include "settings/settings.h"
 #include "ui/control_layout.h"
-#include "ui/window_scale.h"
 #include "ui/unsaved_limits.h"
+#include "ui/window_scale.h"
 
 #include <limits>
 #include <optional>
@@ -62,15 +60,7 @@ void RunShutdownSequence(App& app, Recorder& recorder) {
         if (!app.recordingMode)
             TellUnsavedLimits(app, inFields, saveFailure);
     }
-    if (!app.recordingMode)
-        return;
-    // An earlier recorder's session goes before this one, as it began earlier.
-    if (app.endedSessionWaits)
-        app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
-    AppendSession(app);
-    // Nothing is counted any more: another recorder may start.
-    if (app.sessionAppended)
-        platform::ReleaseRecorderClaim();
+    EndRecording(app);
 }
 
 std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, unsigned message,
@@ -86,14 +76,35 @@ std::optional<std::intptr_t> HandleWindowMessage(App& app, Recorder& recorder, u
     case platform::MessageQueryEndSession:
         // No failure notice may hold up the end of the Windows session.
         app.notices.sessionEnds = true;
-        // Windows may end the process once it has the answer; what the start
-        // stored as the running session then comes back at the next start.
-        if (!app.started) {
-            app.endOfSessionWaits = true;
-            return 1;
-        }
-        RunShutdownSequence(app, recorder);
+        // Only a question: the end comes with the next message, or not at
+        // all. Windows may end the process once it has the answer, so the
+        // record goes to disk first; during the start, what the start stored
+        // as the running session comes back at the next start.
+        if (app.started)
+            OnEndAsked(app, recorder);
         return 1;
+    case platform::MessageEndSession:
+        if (first == 0) {
+            // Nothing ends: failure notices may come again.
+            app.notices.sessionEnds = false;
+            OnEndCancelled(app);
+            return 0;
+        }
+        // Confirmed during the start: served as soon as the start has finished.
+        if (!app.started)
+            app.endOfSessionWaits = true;
+        else if (!app.shutdownRan)
+            RunShutdownSequence(app, recorder);
+        return 0;
+    case platform::MessagePowerBroadcast:
+        // A sleep during the start shows as a gap at the first tick.
+        if (!app.started)
+            return std::nullopt;
+        if (first == platform::PowerSuspend)
+            OnSuspend(app);
+        else if (first == platform::PowerResumeAutomatic || first == platform::PowerResumeSuspend)
+            OnResume(app);
+        return std::nullopt;
     case platform::MessageSysCommand: {
         if (!app.recordingMode)
             return std::nullopt;

@@ -214,6 +214,7 @@ std::intptr_t SendWindowMessage(unsigned message, std::uintptr_t first, std::int
         toolkit.events.push_back(platform::Event{});
         return 0;
     case platform::MessageQueryEndSession:
+    case platform::MessagePowerBroadcast:
         return 1;
     case platform::MessageSysCommand:
         // Windows uses the low four bits itself and ignores them here.

@@ -94,6 +94,12 @@ void ReleaseControls();
 // Gives the status bar, the tab panel and every control the toolkit's font.
 void SetFontOfControls();
 
+// From power_win32.cpp: suspend and resume messages for the main window on
+// computers with modern standby too, where this Windows can give them.
+void RegisterPowerNotifications(HWND window);
+void UnregisterPowerNotifications();
+bool PowerNotificationsRegistered();
+
 // From timer_win32.cpp.
 void StopAllTimers();
 

@@ -346,6 +346,7 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
         win32::SetIconsForDpi();
     toolkit.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     toolkit.showRecorderMessage = RegisterWindowMessageW(win32::ShowRecorderMessageName);
+    win32::RegisterPowerNotifications(window);
     if (setup.visible) {
         ShowWindow(window, SW_SHOW);
         UpdateWindow(window);
@@ -489,6 +490,7 @@ void ReleaseToolkit() {
     toolkit.callback = nullptr;
     win32::StopAllTimers();
     RemoveNotificationIcon();
+    win32::UnregisterPowerNotifications();
     if (toolkit.mainWindow != nullptr)
         DestroyWindow(toolkit.mainWindow);
     win32::ReleaseControls();

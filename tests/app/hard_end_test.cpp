@@ -78,12 +78,7 @@ class HardEnd : public ::testing::Test {
 
     // The running session on disk; nothing without the file.
     std::optional<HistoryRecord> RunningSession() const {
-        if (!fs::exists(SessionFile()))
-            return std::nullopt;
-        const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(SessionFile());
-        if (bytes.size() != HistoryRecordSize)
-            return HistoryRecord{};
-        return DecodeHistoryRecord(bytes.data());
+        return testing::ReadRunningSession(data);
     }
 
     Files FilesOfDataFolder() const {
@@ -323,9 +318,9 @@ TEST_F(HardEnd, AViewingCopyBesideTheRecorderLeavesItsSessionAlone) {
     EXPECT_TRUE(headless::ShowRecorderRequests().empty());
 }
 
-// The recorder holds the claim until its shutdown has appended the session: a
-// cancelled end of the Windows session gives it up, and a History.dat that the
-// shutdown could not write keeps it until the append succeeds or the run ends.
+// The recorder holds the claim until its shutdown has appended the session: the
+// end of the Windows session gives it up, and a History.dat that the shutdown
+// could not write keeps it until the append succeeds or the run ends.
 TEST_F(HardEnd, TheRecorderGivesUpItsClaimOnceTheSessionIsAppended) {
     for (const bool historyHeld : {false, true}) {
         SCOPED_TRACE(historyHeld ? "History.dat held through the first shutdown" : "free");
@@ -338,6 +333,7 @@ TEST_F(HardEnd, TheRecorderGivesUpItsClaimOnceTheSessionIsAppended) {
                 headless::HoldFile(HistoryFile(), true);
             Ticks(60);
             headless::SendWindowMessage(platform::MessageQueryEndSession);
+            headless::SendWindowMessage(platform::MessageEndSession, 1);
             held.push_back(headless::RecorderClaimHeld());
             headless::ReleaseHeldFiles();
             headless::SendWindowMessage(platform::MessageClose);

@@ -65,8 +65,9 @@ std::set<std::string> NamesIn(const fs::path& folder) {
 }
 
 // One recording session through every subsystem: the 60th tick counts a
-// minute on disk, the end of the Windows session prunes, saves and appends,
-// and the close that follows a cancelled session end appends nothing more.
+// minute on disk; Windows' question whether its session may end appends
+// nothing, its end prunes, saves and appends, and a close after it appends
+// nothing more.
 TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
     const fs::path data = temp / "Lumidor" / "Data";
     fs::create_directories(data / "Weeks");
@@ -97,6 +98,7 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
     std::int32_t afterSixty = 0;
     std::int32_t octoberAfterSixty = 0;
     std::intptr_t endSessionAnswer = 0;
+    std::size_t historyAfterQuestion = 0;
     std::size_t historyAfterEndSession = 0;
     auto wednesday = [&] {
         const std::vector<std::uint8_t> bytes =
@@ -122,9 +124,11 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
                                 .Minutes[9];
         testing::AdvanceClock(3600);
         endSessionAnswer = headless::SendWindowMessage(platform::MessageQueryEndSession);
+        historyAfterQuestion = testing::ReadHistoryFile(data / "History.dat").size();
+        headless::SendWindowMessage(platform::MessageEndSession, 1);
         historyAfterEndSession = testing::ReadHistoryFile(data / "History.dat").size();
     });
-    // Another program cancelled the session end; later a plain close comes.
+    // The process lives on (Windows would end it); later a plain close comes.
     headless::QueueStep([] {
         testing::AdvanceClock(60);
         headless::SendWindowMessage(platform::MessageClose);
@@ -136,6 +140,7 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
     EXPECT_EQ(afterSixty, 101);
     EXPECT_EQ(octoberAfterSixty, 501);
     EXPECT_EQ(endSessionAnswer, 1);
+    EXPECT_EQ(historyAfterQuestion, 1u);
     EXPECT_EQ(historyAfterEndSession, 2u);
     EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
               (std::vector<HistoryRecord>{earlier, {start, start + 60 + 3600}}));
@@ -287,8 +292,8 @@ TEST_F(Run, ALimitFieldThatCouldNotBeCreatedLimitsNothing) {
 }
 
 // A quit message from another process, or a failing message queue, ends the
-// event loop without a close: the end steps run the shutdown then, unless a
-// cancelled end of the Windows session ran it already.
+// event loop without a close: the end steps run the shutdown then, unless the
+// end of the Windows session ran it already.
 TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
     struct Ending {
         std::string_view name;
@@ -296,7 +301,7 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
     };
     const Ending endings[] = {
         {"quit message only", false},
-        {"cancelled session end, then a quit message", true},
+        {"end of the Windows session, then a quit message", true},
     };
     const fs::path data = temp / "Lumidor" / "Data";
     const DateValue start = DateFromFields(2011, 10, 19, 10, 0, 0);
@@ -308,8 +313,10 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
         headless::QueueStep([&] {
             headless::StartJournal(data);
             testing::AdvanceClock(600);
-            if (ending.windowsSessionEndFirst)
+            if (ending.windowsSessionEndFirst) {
                 headless::SendWindowMessage(platform::MessageQueryEndSession);
+                headless::SendWindowMessage(platform::MessageEndSession, 1);
+            }
             testing::AdvanceClock(60);
             headless::EndMessageLoop();
         });
@@ -328,21 +335,34 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
 // Another program closes the window, or Windows ends its session, while the
 // run is still building its window (the shell, asked for the icon or the
 // shortcut, serves such messages meanwhile). The limit fields do not hold the
-// loaded limits yet: nothing is pruned or saved by them; the session end is
-// allowed at once and served when the start has finished, which then leaves no
-// timer and no icon behind; the session is appended once.
+// loaded limits yet: nothing is pruned or saved by them. The question whether
+// the Windows session may end is answered at once; a confirmed end is served
+// when the start has finished, which then leaves no timer and no icon behind; a
+// cancelled one leaves the run recording. The session is appended once.
 TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
     struct Arrival {
         std::string_view name;
-        unsigned message;
+        std::vector<std::pair<unsigned, std::uintptr_t>> messages;
         int afterControl;
+        bool goesOn; // recording goes on after the start
     };
+    const std::pair<unsigned, std::uintptr_t> question{platform::MessageQueryEndSession, 0};
+    const std::pair<unsigned, std::uintptr_t> confirmed{platform::MessageEndSession, 1};
+    const std::pair<unsigned, std::uintptr_t> cancelled{platform::MessageEndSession, 0};
     const Arrival arrivals[] = {
-        {"session end before the controls", platform::MessageQueryEndSession,
-         control::YearsCaption},
-        {"session end after the limit fields", platform::MessageQueryEndSession,
-         control::HistoryLimitField},
-        {"close after the limit fields", platform::MessageClose, control::HistoryLimitField},
+        {"session end before the controls", {question, confirmed}, control::YearsCaption, false},
+        {"session end after the limit fields",
+         {question, confirmed},
+         control::HistoryLimitField,
+         false},
+        {"session end cancelled during the start",
+         {question, cancelled},
+         control::HistoryLimitField,
+         true},
+        {"close after the limit fields",
+         {{platform::MessageClose, 0}},
+         control::HistoryLimitField,
+         false},
     };
     const fs::path data = temp / "Lumidor" / "Data";
     const std::string settings =
@@ -354,9 +374,11 @@ TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
         WriteTenWeeksAndSixYears(data);
         testing::WriteFileText(data / "Settings.ini", settings);
         testing::SetNow(start);
-        std::intptr_t answer = -1;
-        headless::WhenControlCreated(
-            arrival.afterControl, [&] { answer = headless::SendWindowMessage(arrival.message); });
+        std::vector<std::intptr_t> answers;
+        headless::WhenControlCreated(arrival.afterControl, [&] {
+            for (const auto& [message, first] : arrival.messages)
+                answers.push_back(headless::SendWindowMessage(message, first));
+        });
         bool iconAfterStart = true;
         bool timerAfterStart = true;
         std::vector<std::uint8_t> weekAfterTicks;
@@ -370,21 +392,32 @@ TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
         });
         EXPECT_EQ(RunLumidor(), 0);
 
-        const bool sessionEnd = arrival.message == platform::MessageQueryEndSession;
-        EXPECT_EQ(answer, sessionEnd ? 1 : 0);
+        const bool sessionEnd = arrival.messages.front().first == platform::MessageQueryEndSession;
+        const std::vector<std::intptr_t> expectedAnswers =
+            sessionEnd ? std::vector<std::intptr_t>{1, 0} : std::vector<std::intptr_t>{0};
+        EXPECT_EQ(answers, expectedAnswers);
         // A close ends the run before the script runs.
         EXPECT_EQ(headless::ScriptRanOut(), false);
         if (sessionEnd) {
-            EXPECT_FALSE(iconAfterStart);
-            EXPECT_FALSE(timerAfterStart);
-            EXPECT_EQ(weekAfterTicks, std::vector<std::uint8_t>(WeekRecordSize, 0));
+            EXPECT_EQ(iconAfterStart, arrival.goesOn);
+            EXPECT_EQ(timerAfterStart, arrival.goesOn);
+            // Two minutes on Wednesday of week 10 of 2011, or none.
+            std::vector<std::uint8_t> week(WeekRecordSize, 0);
+            if (arrival.goesOn) {
+                week[0] = 10;
+                week[1] = 0xDB;
+                week[2] = 0x07;
+                week[3 + 2 * 4] = 2;
+            }
+            EXPECT_EQ(weekAfterTicks, week);
         }
         EXPECT_EQ(NamesIn(data / "Weeks").size(), 10u);
         EXPECT_EQ(NamesIn(data / "Months").size(), 6u);
         const std::vector<std::uint8_t> saved = testing::ReadFileBytes(data / "Settings.ini");
         EXPECT_EQ(std::string(saved.begin(), saved.end()), settings);
+        const DateValue end = arrival.goesOn ? start + 120 : start;
         EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
-                  (std::vector<HistoryRecord>{{start, start}}));
+                  (std::vector<HistoryRecord>{{start, end}}));
         EXPECT_FALSE(fs::exists(data / "Session.dat"));
     }
 }

@@ -28,7 +28,14 @@ std::vector<Session> SpecialSessions() {
         // Monday 00:20 set back to Sunday 23:20: minutes go back to the week before.
         {At(2015, 6, 21, 23, 0, 0), {{4800, -Hour}, {2400, 0}}, SessionEnd::CancelledEndThenClose},
         // A sleep from Sunday night to Monday morning: the week changes while no tick comes.
-        {At(2015, 8, 16, 22, 0, 0), {{3000, 7 * Hour + 10 * 60}, {1200, 0}}, SessionEnd::Close},
+        {At(2015, 8, 16, 22, 0, 0),
+         {{3000, 7 * Hour + 10 * 60, Pause::Sleep}, {1200, 0}},
+         SessionEnd::Close},
+        // A freeze just over and one just under the gap that splits a session,
+        // and a sleep announced that did not happen: the ticks go on.
+        {At(2015, 9, 9, 20, 0, 0),
+         {{100, 91, Pause::Freeze}, {200, 89, Pause::Freeze}, {300, 0, Pause::Sleep}, {400, 0}},
+         SessionEnd::Close},
         // Daylight saving ends: 02:59:59 is followed by 02:00:00. The run covers
         // the whole 25-hour Sunday: 90000 ticks, 1500 minutes, all on Sunday.
         {At(2015, 10, 24, 23, 59, 30), {{10829, -Hour}, {90000 - 10829, 0}}, SessionEnd::Close},
@@ -43,19 +50,27 @@ bool SkipsOrdinaryDay(DateValue midnight) {
 }
 
 // A morning run every day and an evening run every third day, each under an
-// hour and a half; lengths and starts vary, none a whole number of minutes. Every fifth morning
-// sleeps for three hours in the middle. Every sixth morning ends the hard way at
-// a tick spread over the run by a hash of the day, from the first tick to the
-// last.
+// hour and a half; lengths and starts vary, none a whole number of minutes.
+// Every fifth morning sleeps, or freezes, for three hours in the middle. Every
+// sixth morning ends the hard way at a tick spread over the run by a hash of
+// the day, from the first tick to the last; some of those after a sleep or a
+// freeze.
 void AddOrdinarySessions(DateValue midnight, int dayIndex, std::vector<Session>& plan) {
-    const SessionEnd end =
-        dayIndex % 2 == 0 ? SessionEnd::Close : SessionEnd::CancelledEndThenClose;
+    const SessionEnd ends[] = {SessionEnd::EndOfWindowsSession, SessionEnd::CancelledEndThenClose,
+                               SessionEnd::Close, SessionEnd::CancelledEndThenClose};
+    const SessionEnd end = ends[dayIndex % 4];
     const DateValue morning = midnight + 7 * Hour + 1800 + (dayIndex % 7) * 311;
     const int length = 1800 + (dayIndex % 4) * 617 + 29;
-    if (dayIndex % 6 == 5)
+    const Pause pause = dayIndex % 10 == 0 ? Pause::Sleep : Pause::Freeze;
+    const int half = length / 2;
+    if (dayIndex % 6 == 5 && dayIndex % 5 == 0)
+        plan.push_back({morning,
+                        {{half, 3 * Hour, pause}, {1 + (dayIndex * 7919) % (length - half), 0}},
+                        SessionEnd::Killed});
+    else if (dayIndex % 6 == 5)
         plan.push_back({morning, {{1 + (dayIndex * 7919) % length, 0}}, SessionEnd::Killed});
     else if (dayIndex % 5 == 0)
-        plan.push_back({morning, {{length / 2, 3 * Hour}, {length - length / 2, 0}}, end});
+        plan.push_back({morning, {{half, 3 * Hour, pause}, {length - half, 0}}, end});
     else
         plan.push_back({morning, {{length, 0}}, end});
     if (dayIndex % 3 == 0) {

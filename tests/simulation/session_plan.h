@@ -8,18 +8,33 @@
 
 namespace lumidor::testing {
 
-// Ticks delivered one second apart, then a jump of the wall clock without a
-// tick: a sleep (forward), a clock set back or a daylight-saving change.
+// What comes between two stretches of ticks.
+enum class Pause {
+    // The wall clock jumps and nothing else: set back or on, or a
+    // daylight-saving change. The session goes on.
+    ClockChange,
+    // Windows announces the sleep, the computer sleeps (both clocks go on,
+    // no tick comes), and Windows announces the resume.
+    Sleep,
+    // The program is frozen without a message (modern standby): both clocks
+    // go on, no tick comes.
+    Freeze,
+};
+
+// Ticks delivered one second apart, then a pause of jumpAfter seconds.
 struct Segment {
     int ticks = 0;
     int jumpAfter = 0;
+    Pause pause = Pause::ClockChange;
 };
 
 enum class SessionEnd {
     // Another program closes the window.
     Close,
+    // Windows asks to end the session and ends it; the window is closed after.
+    EndOfWindowsSession,
     // Windows asks to end the session, another program cancels that end, the
-    // timer stays stopped, and later the window is closed.
+    // run records on, and later the window is closed.
     CancelledEndThenClose,
     // The process ends without its shutdown after its last tick: a power cut,
     // a crash, a kill from the Task Manager.
@@ -33,7 +48,8 @@ struct Session {
 };
 
 // Every day from Monday 29 December 2014 to Sunday 3 January 2016: one or two
-// sessions of up to an hour and a half, with sleeps, a clock set back across a week change,
+// runs of up to an hour and a half, with sleeps and freezes (each a new
+// session), a clock set back across a week change,
 // both daylight-saving days of 2015 (a 23-hour and a 25-hour day), runs
 // across both New Years, and hard ends at tick counts spread over whole runs.
 // Sessions follow each other without overlapping.

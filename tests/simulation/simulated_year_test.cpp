@@ -31,8 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The limit fields' largest value: all weeks and years of the span survive.
-constexpr int Limit = 100;
-constexpr int HistoryKept = Limit + 1; // the trimmed list plus the run's own record
+constexpr std::size_t Limit = 100;
 
 void WriteRecordFile(const fs::path& file, std::span<const std::uint8_t> bytes) {
     testing::WriteFileBytes(file, {bytes.begin(), bytes.end()});
@@ -48,54 +47,107 @@ DateValue PlannedEnd(const testing::Session& session) {
 // Thrown by a run's script to end it dead: no shutdown, no further write.
 struct KilledRun {};
 
+// One second of running time and its tick.
+void Tick() {
+    testing::AdvanceClock(1);
+    testing::AdvanceUptime(1);
+    headless::DeliverTicks(1);
+}
+
+// What one run must leave: the sessions it appended, in order, and for a run
+// killed on the spot the session still open, with the moment of its last
+// counted minute (its switch-on without one), which the next start brings back.
+struct RunOutcome {
+    std::vector<HistoryRecord> appended;
+    std::optional<HistoryRecord> open;
+};
+
 // The script of one run: ticks one second apart, every 60th counted in the
-// model at the moment the program reads; then the end the plan names.
-// switchOff receives the moment the program must store as the session end: for
-// a run killed on the spot, the moment of its last counted minute (its
-// switch-on without one), which the next start brings back.
+// model at the moment the program reads; the pauses between them, a sleep or
+// a freeze ending the session and beginning the next; then the end the plan
+// names.
 void QueueSession(const testing::Session& session, testing::UsageModel& model,
-                  DateValue& switchOff) {
-    headless::QueueStep([&session, &model, &switchOff] {
+                  RunOutcome& outcome) {
+    headless::QueueStep([&session, &model, &outcome] {
         int ticks = 0;
-        DateValue lastMinute = session.start;
-        for (const testing::Segment& segment : session.segments) {
-            for (int tick = 0; tick < segment.ticks; ++tick) {
-                testing::AdvanceClock(1);
-                headless::DeliverTicks(1);
-                if (++ticks % 60 == 0) {
-                    model.CountMinute(testing::Now());
-                    lastMinute = testing::Now();
-                }
+        HistoryRecord open{session.start, session.start};
+        auto tick = [&] {
+            Tick();
+            if (++ticks % 60 == 0) {
+                model.CountMinute(testing::Now());
+                open.switchOff = testing::Now();
             }
-            testing::AdvanceClock(segment.jumpAfter);
+        };
+        for (const testing::Segment& segment : session.segments) {
+            for (int count = 0; count < segment.ticks; ++count)
+                tick();
+            switch (segment.pause) {
+            case testing::Pause::ClockChange:
+                testing::AdvanceClock(segment.jumpAfter);
+                break;
+            case testing::Pause::Sleep:
+                headless::SendWindowMessage(platform::MessagePowerBroadcast,
+                                            platform::PowerSuspend);
+                outcome.appended.push_back({open.switchOn, testing::Now()});
+                testing::AdvanceClock(segment.jumpAfter);
+                testing::AdvanceUptime(segment.jumpAfter);
+                if (segment.jumpAfter > 0) {
+                    headless::SendWindowMessage(platform::MessagePowerBroadcast,
+                                                platform::PowerResumeAutomatic);
+                    open = {testing::Now(), testing::Now()};
+                } else {
+                    // It did not happen: the ticks go on, and after a minute
+                    // of them a session begins.
+                    for (int second = 0; second < 61; ++second)
+                        tick();
+                    open = {testing::Now(), testing::Now()};
+                }
+                break;
+            case testing::Pause::Freeze: {
+                const DateValue lastTick = testing::Now();
+                testing::AdvanceClock(segment.jumpAfter);
+                testing::AdvanceUptime(segment.jumpAfter);
+                // A gap counts from tick to tick.
+                if (segment.jumpAfter + 1 > 90) {
+                    outcome.appended.push_back({open.switchOn, lastTick});
+                    tick();
+                    open = {testing::Now(), testing::Now()};
+                }
+                break;
+            }
+            }
         }
         if (session.end == testing::SessionEnd::Killed) {
-            switchOff = lastMinute;
+            outcome.open = open;
             throw KilledRun{};
         }
         testing::AdvanceClock(7);
-        switchOff = testing::Now();
-        if (session.end == testing::SessionEnd::Close) {
+        const DateValue end = testing::Now();
+        switch (session.end) {
+        case testing::SessionEnd::Close:
+            outcome.appended.push_back({open.switchOn, end});
             headless::SendWindowMessage(platform::MessageClose);
             return;
+        case testing::SessionEnd::EndOfWindowsSession:
+            outcome.appended.push_back({open.switchOn, end});
+            headless::SendWindowMessage(platform::MessageQueryEndSession);
+            headless::SendWindowMessage(platform::MessageEndSession, 1);
+            // Windows would end the process here; nothing more is recorded.
+            for (int second = 0; second < 90; ++second)
+                Tick();
+            headless::SendWindowMessage(platform::MessageClose);
+            return;
+        default:
+            break;
         }
         headless::SendWindowMessage(platform::MessageQueryEndSession);
-        // The end was cancelled: the timer stays stopped and counts nothing more.
-        for (int tick = 0; tick < 150; ++tick) {
-            testing::AdvanceClock(1);
-            headless::DeliverTicks(1);
-        }
+        headless::SendWindowMessage(platform::MessageEndSession, 0);
+        // The end was cancelled: the run records on until it is closed.
+        for (int second = 0; second < 150; ++second)
+            tick();
+        outcome.appended.push_back({open.switchOn, testing::Now()});
         headless::SendWindowMessage(platform::MessageClose);
     });
-}
-
-std::optional<HistoryRecord> RunningSessionIn(const fs::path& data) {
-    if (!fs::exists(data / "Session.dat"))
-        return std::nullopt;
-    const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(data / "Session.dat");
-    if (bytes.size() != HistoryRecordSize)
-        return HistoryRecord{};
-    return DecodeHistoryRecord(bytes.data());
 }
 
 TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
@@ -122,8 +174,13 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
     for (std::size_t run = 1; run < plan.size(); ++run)
         ASSERT_LT(PlannedEnd(plan[run - 1]), plan[run].start) << "run " << run;
 
-    std::vector<HistoryRecord> sessions;
-    sessions.reserve(plan.size());
+    // History.dat as it must be: what each start brought back and trimmed,
+    // and what each run appended.
+    // Room enough from the start, so that the memory measured after each run
+    // holds the same for the test's own records.
+    std::vector<HistoryRecord> history;
+    history.reserve(Limit + 16);
+    std::size_t sessionCount = 0;
     std::vector<long long> liveAfterRun;
     liveAfterRun.reserve(plan.size());
     // The session of a run killed on the spot, until the next start brings it back.
@@ -134,8 +191,9 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
         headless::SetProgramFilePath(program);
         headless::SetCommandLine("\"Lumidor.exe\" /autorun");
         testing::SetNow(session.start);
-        DateValue switchOff = InvalidDate;
-        QueueSession(session, model, switchOff);
+        RunOutcome outcome;
+        outcome.appended.reserve(8);
+        QueueSession(session, model, outcome);
         const bool killed = session.end == testing::SessionEnd::Killed;
         try {
             ASSERT_EQ(RunLumidor(), 0);
@@ -147,22 +205,21 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
         headless::Reset();
         liveAfterRun.push_back(testing::LiveAllocatedBytes());
 
-        // The start brought back what an earlier run left, before its own.
+        // The start brought back what an earlier run left, before its own,
+        // then trimmed the history to the limit.
         if (ended)
-            sessions.push_back(*std::exchange(ended, std::nullopt));
+            history.push_back(*std::exchange(ended, std::nullopt));
+        if (history.size() > Limit)
+            history.erase(history.begin(), history.end() - Limit);
+        history.insert(history.end(), outcome.appended.begin(), outcome.appended.end());
+        sessionCount += outcome.appended.size();
         if (killed) {
             ++killedRuns;
-            ended = HistoryRecord{session.start, switchOff};
-        } else {
-            sessions.push_back({session.start, switchOff});
+            ended = outcome.open;
+            ++sessionCount;
         }
-        ASSERT_EQ(RunningSessionIn(data), ended) << "after run " << liveAfterRun.size();
-        // The start trims to the limit; a run that ends cleanly appends its own.
-        const std::size_t kept =
-            std::min<std::size_t>(sessions.size(), killed ? Limit : HistoryKept);
-        ASSERT_EQ(
-            testing::ReadHistoryFile(data / "History.dat"),
-            std::vector<HistoryRecord>(sessions.end() - static_cast<long>(kept), sessions.end()))
+        ASSERT_EQ(testing::ReadRunningSession(data), ended) << "after run " << liveAfterRun.size();
+        ASSERT_EQ(testing::ReadHistoryFile(data / "History.dat"), history)
             << "after run " << liveAfterRun.size();
     }
     EXPECT_GT(killedRuns, 30);
@@ -201,9 +258,10 @@ TEST(SimulatedYear, EveryMinuteAndSessionIsOnDiskAndMemoryStaysFlat) {
     const long long settled = liveAfterRun[1];
     const long long most = *std::max_element(liveAfterRun.begin() + 1, liveAfterRun.end());
     EXPECT_EQ(most, settled) << "first " << liveAfterRun[0] << ", last " << liveAfterRun.back();
-    std::printf("runs %zu (%d killed), minutes %lld, live heap after runs 1, 2, last: %lld %lld "
-                "%lld\n",
-                plan.size(), killedRuns, static_cast<long long>(model.TotalMinutes()),
+    EXPECT_GT(sessionCount, plan.size() + 40) << "too few sleeps and freezes";
+    std::printf("runs %zu (%d killed), sessions %zu, minutes %lld, live heap after runs 1, 2, "
+                "last: %lld %lld %lld\n",
+                plan.size(), killedRuns, sessionCount, static_cast<long long>(model.TotalMinutes()),
                 liveAfterRun[0], settled, liveAfterRun.back());
 }
 

@@ -10,5 +10,10 @@ void SetNow(DateValue value);
 DateValue Now();
 // Moves the wall clock on (or back, for a negative count) by whole seconds.
 void AdvanceClock(int seconds);
+// Moves the monotonic clock (the performance counter and the tick count) on
+// by whole seconds, the wall clock staying as it is.
+void AdvanceUptime(int seconds);
+// Seconds of running time: per second both clocks move on and a timer tick comes.
+void RunSeconds(int seconds);
 
 } // namespace lumidor::testing

@@ -56,4 +56,14 @@ std::vector<HistoryRecord> ReadHistoryFile(const std::filesystem::path& path) {
     return records;
 }
 
+std::optional<HistoryRecord> ReadRunningSession(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path file = dataFolder / "Session.dat";
+    if (!std::filesystem::exists(file))
+        return std::nullopt;
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(file);
+    if (bytes.size() != HistoryRecordSize)
+        return HistoryRecord{};
+    return DecodeHistoryRecord(bytes.data());
+}
+
 } // namespace lumidor::testing

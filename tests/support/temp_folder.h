@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,8 @@ void WriteFileBytes(const std::filesystem::path& path, const std::vector<std::ui
 void WriteFileText(const std::filesystem::path& path, const std::string& text);
 // The whole records of a history file, oldest first; a trailing piece is left out.
 std::vector<HistoryRecord> ReadHistoryFile(const std::filesystem::path& path);
+// The running session file Session.dat of a data folder: nothing without the
+// file, an invalid record (both moments -1) for one that is not 8 bytes long.
+std::optional<HistoryRecord> ReadRunningSession(const std::filesystem::path& dataFolder);
 
 } // namespace lumidor::testing

@@ -37,7 +37,7 @@ TEST_F(WindowCallback, ShutdownStopsTheTimerAndRemovesTheIcon) {
     EXPECT_FALSE(headless::TimerRunning());
     EXPECT_EQ(app.timer, 0u);
     EXPECT_FALSE(headless::NotificationIconPresent());
-    // A second run, after a cancelled end of the Windows session, does no harm.
+    // A second run, a close after the end of the Windows session, does no harm.
     RunShutdownSequence(app, recorder);
     EXPECT_TRUE(headless::MainWindowExists());
 }
@@ -56,15 +56,36 @@ TEST_F(WindowCallback, CloseFromAnotherProgramEndsTheRunWithoutAQuestion) {
     }
 }
 
-TEST_F(WindowCallback, EndOfTheWindowsSessionIsAllowedAfterTheShutdown) {
-    StartWithTimer(true);
-    EXPECT_EQ(headless::SendWindowMessage(platform::MessageQueryEndSession), 1);
-    EXPECT_TRUE(headless::ShownMessages().empty());
-    EXPECT_TRUE(ShutdownRan());
-    // No close event: should another program cancel the session end, the
-    // program goes on, without timer and icon.
-    headless::QueueEvent({platform::EventType::Control, control::YearsCaption});
-    EXPECT_EQ(platform::WaitForEvent().type, platform::EventType::Control);
+// The question whether the Windows session may end is answered at once and
+// ends nothing; the end itself shuts down, a cancelled end leaves the run as
+// it was. Either way no close event comes: Windows ends the process.
+TEST_F(WindowCallback, TheWindowsSessionEndsOnlyWhenItsEndIsConfirmed) {
+    struct EndCase {
+        const char* name;
+        bool recording;
+        std::uintptr_t ending; // the first parameter of the end message
+    };
+    const EndCase cases[] = {
+        {"recording mode, confirmed", true, 1},
+        {"recording mode, cancelled", true, 0},
+        {"viewing mode, confirmed", false, 1},
+        {"viewing mode, cancelled", false, 0},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Reset();
+        app = App{};
+        StartWithTimer(c.recording);
+        EXPECT_EQ(headless::SendWindowMessage(platform::MessageQueryEndSession), 1);
+        EXPECT_TRUE(headless::TimerRunning());
+        EXPECT_EQ(headless::NotificationIconPresent(), c.recording);
+        EXPECT_EQ(headless::SendWindowMessage(platform::MessageEndSession, c.ending), 0);
+        EXPECT_TRUE(headless::ShownMessages().empty());
+        EXPECT_EQ(headless::TimerRunning(), c.ending == 0);
+        EXPECT_EQ(headless::NotificationIconPresent(), c.recording && c.ending == 0);
+        headless::QueueEvent({platform::EventType::Control, control::YearsCaption});
+        EXPECT_EQ(platform::WaitForEvent().type, platform::EventType::Control);
+    }
 }
 
 TEST_F(WindowCallback, RecordingModeAsksBeforeClosing) {
@@ -108,6 +129,7 @@ TEST_F(WindowCallback, ASessionEndDuringTheQuestionShutsDownFirst) {
     std::intptr_t endSessionAnswer = 0;
     headless::WhileNextMessageOpen([&] {
         endSessionAnswer = headless::SendWindowMessage(platform::MessageQueryEndSession);
+        headless::SendWindowMessage(platform::MessageEndSession, 1);
         EXPECT_TRUE(ShutdownRan());
     });
     headless::QueueMessageAnswer(MessageAnswer::Yes);

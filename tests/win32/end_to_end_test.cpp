@@ -161,12 +161,18 @@ TEST(EndToEnd, RecordingSessionCountsAMinuteWhileWatchedAndEndsWithTheWindowsSes
     EXPECT_EQ(testing::WaitForExit(viewer), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadFileBytes(data / L"History.dat").size(), HistoryRecordSize);
 
-    // The end of the Windows session, sent by another program.
+    // The end of the Windows session, sent by another program: the question
+    // is answered at once and ends nothing; the end itself stores the session.
     DWORD_PTR answer = 0;
     ASSERT_TRUE(SendMessageTimeoutW(recorderWindow, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
                                     testing::StateDeadline, &answer));
-    const DateValue afterEnd = CurrentDate();
     EXPECT_EQ(answer, 1u);
+    EXPECT_EQ(testing::ReadFileBytes(data / L"History.dat").size(), HistoryRecordSize);
+    EXPECT_TRUE(testing::HasNotificationIcon(recorderWindow));
+    ASSERT_TRUE(SendMessageTimeoutW(recorderWindow, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL,
+                                    testing::StateDeadline, nullptr));
+    const DateValue afterEnd = CurrentDate();
+    EXPECT_FALSE(testing::HasNotificationIcon(recorderWindow));
     const std::vector<std::uint8_t> history = testing::ReadFileBytes(data / L"History.dat");
     ASSERT_EQ(history.size(), 2 * HistoryRecordSize);
     EXPECT_EQ(DecodeHistoryRecord(history.data()), earlier);

@@ -1,6 +1,7 @@
 // Lumidor.exe ended the hard way, as a power cut, a crash or the Task Manager
 // end it, and started twice on one program folder, as a second click on the
 // Startup shortcut or a second user of a portable folder start it.
+#include "core/control_numbers.h"
 #include "core/date.h"
 #include "core/history_record.h"
 #include "platform/win32/toolkit_win32.h"
@@ -9,6 +10,7 @@
 #include "tests/win32/win32_support.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -34,18 +36,55 @@ std::optional<HistoryRecord> RunningSessionIn(const fs::path& data) {
     return DecodeHistoryRecord(bytes.data());
 }
 
-// A state that holds once the running session in the folder spans two
+// A state that holds once the running session in the folder spans this many
 // minutes. The file is read only when it was written anew: a reader holding it
 // would make the recorder's replacement of it fail, and lose a minute.
-auto TwoMinutesCountedIn(const fs::path& data) {
-    return [data, seen = ULONGLONG{0}]() mutable {
+auto MinutesCountedIn(const fs::path& data, int minutes) {
+    return [data, minutes, seen = testing::LastWritten(data / L"Session.dat")]() mutable {
         const ULONGLONG written = testing::LastWritten(data / L"Session.dat");
         if (written == seen)
             return false;
         seen = written;
         const std::optional<HistoryRecord> session = RunningSessionIn(data);
-        return session && session->switchOff - session->switchOn >= 120;
+        return session && session->switchOff - session->switchOn >= 60 * minutes;
     };
+}
+
+auto TwoMinutesCountedIn(const fs::path& data) {
+    return MinutesCountedIn(data, 2);
+}
+
+// Suspends or resumes every thread of the process, as Windows freezes a
+// desktop program in modern standby. True when each thread was reached.
+bool SetProcessFrozen(DWORD processId, bool frozen) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    bool all = true;
+    int threads = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID != processId)
+            continue;
+        ++threads;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+        if (thread == nullptr) {
+            all = false;
+            continue;
+        }
+        const DWORD result = frozen ? SuspendThread(thread) : ResumeThread(thread);
+        all = all && result != static_cast<DWORD>(-1);
+        CloseHandle(thread);
+    }
+    CloseHandle(snapshot);
+    return all && threads > 0;
+}
+
+// Two moments agree within the 2 s that a tick and the clock's second allow.
+void ExpectNear(DateValue seen, DateValue expected, const char* what) {
+    EXPECT_LE(seen, expected + 2) << what;
+    EXPECT_GE(seen, expected - 2) << what;
 }
 
 std::int32_t TodaysMinutesIn(const fs::path& data, DateValue today) {
@@ -105,7 +144,9 @@ std::wstring LabelOf(DateValue moment) {
     return testing::Wide(text);
 }
 
-// The scenes run side by side, so the two minutes they wait for are the same.
+// The scenes run side by side, so the two minutes they wait for are the same:
+// they also serve a cancelled end of the Windows session, which must go on
+// counting, and a freeze of more than 90 s.
 TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     testing::TempFolder temp;
     const DateValue today = CurrentDate();
@@ -117,6 +158,44 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     testing::StartedProcess killed = testing::StartProgram(killedProgram, L"/autorun", temp.path());
     ASSERT_NE(testing::WaitForMainWindow(killed), nullptr);
     const DateValue afterKilledStart = CurrentDate();
+
+    // Scene 4: an end of the Windows session that another program cancels.
+    const fs::path cancelledProgram = testing::InstallLumidorIn(temp / L"Abgesagt");
+    const fs::path cancelledData = temp / L"Abgesagt" / L"Data";
+    testing::StartedProcess cancelled =
+        testing::StartProgram(cancelledProgram, L"/autorun", temp.path());
+    HWND cancelledWindow = testing::WaitForMainWindow(cancelled);
+    ASSERT_NE(cancelledWindow, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(cancelledWindow, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL,
+                                    testing::StateDeadline, &answer));
+    const DateValue askedAt = CurrentDate();
+    EXPECT_EQ(answer, 1u);
+    // The question made the record durable, ending now, and ended nothing.
+    const std::optional<HistoryRecord> asked = RunningSessionIn(cancelledData);
+    ASSERT_TRUE(asked.has_value());
+    ExpectNear(asked->switchOff, askedAt, "the running session at the question");
+    EXPECT_FALSE(fs::exists(cancelledData / L"History.dat"));
+    ASSERT_TRUE(SendMessageTimeoutW(cancelledWindow, WM_ENDSESSION, FALSE, 0, SMTO_NORMAL,
+                                    testing::StateDeadline, nullptr));
+    auto minuteAfterCancel = MinutesCountedIn(cancelledData, 1);
+
+    // Scene 5: a recorder that the system freezes for more than 90 s, once
+    // its timer ticks.
+    const fs::path frozenProgram = testing::InstallLumidorIn(temp / L"Eingefroren");
+    const fs::path frozenData = temp / L"Eingefroren" / L"Data";
+    testing::StartedProcess frozen = testing::StartProgram(frozenProgram, L"/autorun", temp.path());
+    HWND frozenWindow = testing::WaitForMainWindow(frozen);
+    ASSERT_NE(frozenWindow, nullptr);
+    const std::optional<HistoryRecord> frozenStart = RunningSessionIn(frozenData);
+    ASSERT_TRUE(frozenStart.has_value());
+    HWND secondsField = testing::ChildWithId(frozenWindow, control::SecondsField);
+    const std::wstring secondsShown = testing::TextOf(secondsField);
+    ASSERT_TRUE(testing::WaitUntil([&] { return testing::TextOf(secondsField) != secondsShown; }))
+        << "no tick";
+    ASSERT_TRUE(SetProcessFrozen(frozen.info.dwProcessId, true));
+    const DateValue frozenAt = CurrentDate();
+    const ULONGLONG frozenTick = GetTickCount64();
 
     // Scene 2: two starts on one program folder, the second by another
     // spelling of its path.
@@ -173,6 +252,20 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     const DateValue killedAt = CurrentDate();
     testing::WaitForExit(killed);
 
+    // The frozen recorder goes on after more than 90 s: the session ends at
+    // its last tick before the freeze, and a new one begins at the first after.
+    ASSERT_TRUE(testing::WaitUntil([&] { return GetTickCount64() - frozenTick > 95000; }, 120000));
+    ASSERT_TRUE(SetProcessFrozen(frozen.info.dwProcessId, false));
+    const DateValue thawedAt = CurrentDate();
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        return testing::ReadHistoryFile(frozenData / L"History.dat").size() == 1;
+    })) << "the freeze ended no session";
+    std::optional<HistoryRecord> afterFreeze;
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        afterFreeze = RunningSessionIn(frozenData);
+        return afterFreeze && afterFreeze->switchOn > frozenStart->switchOn;
+    })) << "no session began after the freeze";
+
     // The next start lists the session and stores it.
     testing::StartedProcess next = testing::StartProgram(killedProgram, L"/autorun", temp.path());
     HWND nextWindow = testing::WaitForMainWindow(next);
@@ -207,6 +300,32 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
     EXPECT_EQ(testing::WaitForExit(winner), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadHistoryFile(temp / L"Gleichzeitig" / L"Data" / L"History.dat").size(),
               1u);
+    // The cancelled end left the recorder counting, with its icon; its close
+    // appends its one session.
+    EXPECT_TRUE(testing::WaitUntil(minuteAfterCancel, TwoMinutesAtMost))
+        << "no minute after the cancelled end";
+    EXPECT_TRUE(testing::HasNotificationIcon(cancelledWindow));
+    PostMessageW(cancelledWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(testing::WaitForExit(cancelled), std::optional<DWORD>(0));
+    const std::vector<HistoryRecord> cancelledSessions =
+        testing::ReadHistoryFile(cancelledData / L"History.dat");
+    ASSERT_EQ(cancelledSessions.size(), 1u);
+    EXPECT_EQ(cancelledSessions[0].switchOn, asked->switchOn);
+    EXPECT_GE(cancelledSessions[0].switchOff, askedAt + 60);
+
+    // The frozen recorder's two sessions, each end within 2 s of its moment.
+    const DateValue frozenClosedAt = CurrentDate();
+    PostMessageW(frozenWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(testing::WaitForExit(frozen), std::optional<DWORD>(0));
+    const std::vector<HistoryRecord> frozenSessions =
+        testing::ReadHistoryFile(frozenData / L"History.dat");
+    ASSERT_EQ(frozenSessions.size(), 2u);
+    EXPECT_EQ(frozenSessions[0].switchOn, frozenStart->switchOn);
+    ExpectNear(frozenSessions[0].switchOff, frozenAt, "the switch-off before the freeze");
+    ExpectNear(frozenSessions[1].switchOn, thawedAt, "the switch-on after the freeze");
+    ExpectNear(frozenSessions[1].switchOff, frozenClosedAt, "the switch-off at the close");
+    EXPECT_FALSE(fs::exists(frozenData / L"Session.dat"));
+
     if (WeekOfDate(CurrentDate()) != WeekOfDate(today) ||
         WeekdayOfDate(CurrentDate()) != WeekdayOfDate(today))
         GTEST_SKIP() << "the day changed during the test";

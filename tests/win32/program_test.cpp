@@ -114,19 +114,23 @@ TEST(Program, RecordingModeRunsHiddenWithANotificationIconUntilTheSessionEnds) {
     EXPECT_FALSE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_TRUE(testing::HasNotificationIcon(window));
 
-    // The end of the Windows session: allowed, after the shutdown removed the icon.
+    // Windows asks whether its session may end: allowed, and nothing ends yet.
     EXPECT_EQ(QueryEndSession(window), 1u);
+    EXPECT_TRUE(testing::HasNotificationIcon(window));
+    // The end: the shutdown removes the icon.
+    EXPECT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL,
+                                    testing::StateDeadline, nullptr));
     EXPECT_FALSE(testing::HasNotificationIcon(window));
-    // Another program cancelled the session end: it runs on until closed.
+    // Windows would end the process now; this one runs on until closed.
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
 }
 
 // Windows ends its session while the program is still building its window
 // (the shell, asked for the notification icon, serves messages meanwhile): the
-// end is allowed at once and served once the start has finished, so the limit
-// fields hold the loaded limits, no icon stays behind, and the session is
-// stored once.
+// question is answered at once and the end served once the start has finished,
+// so the limit fields hold the loaded limits, no icon stays behind, and the
+// session is stored once.
 TEST(Program, AnEndOfTheWindowsSessionDuringTheStartIsServedOnceTheStartHasFinished) {
     testing::TempFolder temp;
     const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
@@ -143,13 +147,15 @@ TEST(Program, AnEndOfTheWindowsSessionDuringTheStartIsServedOnceTheStartHasFinis
     HWND window = testing::WaitForBareMainWindow(process);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(QueryEndSession(window), 1u);
+    EXPECT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL,
+                                    testing::StateDeadline, nullptr));
     ASSERT_NE(testing::WaitForMainWindow(process), nullptr);
     // Stored once the start has finished.
     EXPECT_TRUE(testing::WaitUntil(
         [&] { return testing::ReadHistoryFile(data / L"History.dat").size() == 1; }));
     EXPECT_FALSE(testing::HasNotificationIcon(window));
-    // The session end was cancelled by another program: the run goes on until
-    // closed, and stores nothing more.
+    // Windows would end the process now: this one runs on until closed, and
+    // stores nothing more.
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadHistoryFile(data / L"History.dat").size(), 1u);
     const std::vector<std::uint8_t> saved = testing::ReadFileBytes(data / L"Settings.ini");

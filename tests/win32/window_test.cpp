@@ -1,6 +1,7 @@
 // The real window, built in this process by the program's own code and read
 // back with the Win32 calls any other program could use.
 #include "core/control_numbers.h"
+#include "platform/win32/toolkit_win32.h"
 #include "reports/chart_view.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/expected_window.h"
@@ -235,6 +236,14 @@ TEST_F(Window, FixedFrameTitlePlaceClientAreaIconAndStatusBar) {
     EXPECT_EQ(bar.left, 0);
     EXPECT_EQ(bar.right, Scaled(expected::ClientWidth));
     EXPECT_EQ(bar.bottom, Scaled(expected::ClientHeight));
+}
+
+// Windows sends the suspend and resume messages to a desktop window on a
+// computer with modern standby only when the window asked for them.
+TEST_F(Window, AsksForSuspendAndResumeMessagesWhileItExists) {
+    EXPECT_TRUE(win32::PowerNotificationsRegistered());
+    platform::ReleaseToolkit();
+    EXPECT_FALSE(win32::PowerNotificationsRegistered());
 }
 
 TEST_F(Window, TabPanelWithItsFiveTabs) {
