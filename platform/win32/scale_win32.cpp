@@ -3,21 +3,9 @@
 #include "platform/win32/scale_win32.h"
 
 #include "platform/scale.h"
+#include "platform/win32/system_dlls_win32.h"
 
 namespace lumidor::win32 {
-namespace {
-
-// The function of user32 by this name, or nullptr where this Windows lacks it.
-template <typename Function>
-Function FromUser32(const char* name) {
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    if (user32 == nullptr)
-        return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
-}
-
-} // namespace
-
 int SystemDpi() {
     HDC screen = GetDC(nullptr);
     if (screen == nullptr)
@@ -29,7 +17,8 @@ int SystemDpi() {
 
 int DpiOfWindow(HWND window) {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = FromUser32<GetDpiForWindowFunction>("GetDpiForWindow");
+    static const auto getDpiForWindow =
+        SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
     if (getDpiForWindow != nullptr && window != nullptr) {
         const UINT dpi = getDpiForWindow(window);
         if (dpi > 0)
@@ -40,14 +29,16 @@ int DpiOfWindow(HWND window) {
 
 void AdjustFrameForDpi(RECT& rectangle, DWORD style, DWORD exStyle, int dpi) {
     using AdjustFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto adjust = FromUser32<AdjustFunction>("AdjustWindowRectExForDpi");
+    static const auto adjust =
+        SystemFunction<AdjustFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (adjust == nullptr || !adjust(&rectangle, style, FALSE, exStyle, static_cast<UINT>(dpi)))
         AdjustWindowRectEx(&rectangle, style, FALSE, exStyle);
 }
 
 int SystemMetricForDpi(int metric, int dpi) {
     using MetricFunction = int(WINAPI*)(int, UINT);
-    static const auto forDpi = FromUser32<MetricFunction>("GetSystemMetricsForDpi");
+    static const auto forDpi =
+        SystemFunction<MetricFunction>(L"user32.dll", "GetSystemMetricsForDpi");
     if (forDpi != nullptr)
         return forDpi(metric, static_cast<UINT>(dpi));
     return MulDiv(GetSystemMetrics(metric), dpi, SystemDpi());
