@@ -241,6 +241,27 @@ TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
     }
 }
 
+// The session brought back is on disk before its running session goes, in
+// either mode: a power cut between the two leaves one of them.
+TEST_F(HardEnd, ABroughtBackSessionIsFlushedBeforeItsRunningSessionGoes) {
+    for (const std::string commandLine : {"\"Lumidor.exe\"", "\"Lumidor.exe\" /autorun"}) {
+        SCOPED_TRACE(commandLine);
+        NewProcess(commandLine);
+        testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
+        testing::WriteFileBytes(SessionFile(), Bytes(Ended));
+        headless::StartJournal(data);
+        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+        EXPECT_EQ(RunLumidor(), 0);
+        std::vector<std::string> calls = headless::Journal();
+        std::erase_if(calls, [](const std::string& call) {
+            return !call.ends_with(" History.dat") && !call.ends_with(" Session.dat");
+        });
+        calls.resize(std::min<std::size_t>(calls.size(), 3));
+        EXPECT_EQ(calls, (std::vector<std::string>{"write History.dat", "flush History.dat",
+                                                   "delete Session.dat"}));
+    }
+}
+
 // A recording start brings the ended session back before it stores its own.
 // While History.dat cannot take it, the ended session keeps the file and the
 // run's own running session is not written over it; the shutdown appends both,

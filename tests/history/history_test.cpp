@@ -316,6 +316,33 @@ TEST_F(History, ARecordingSessionAppendsOneRecordWhenItEnds) {
     EXPECT_EQ(Rows(), RowsOf(Sessions(0, 3)));
 }
 
+// The wall clock set back during the session, or the end of daylight saving
+// time, would end it before it began; it ends where it began instead.
+TEST_F(History, AnAppendedSessionNeverEndsBeforeItBegan) {
+    struct ClockCase {
+        std::string_view name;
+        int clockAtTheEnd; // seconds after the switch-on
+        int storedLength;
+    };
+    const ClockCase cases[] = {
+        {"set back two hours right after the start", -7200, 0},
+        {"daylight saving time ended half an hour after the start", 1800 - 3600, 0},
+        {"set back by less than the session lasted", 5400 - 3600, 1800},
+        {"a second before the switch-on", -1, 0},
+        {"unchanged", 3600, 3600},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(historyFile);
+        app.recordingMode = true;
+        app.sessionAppended = false;
+        app.currentSession = {Monday, InvalidDate};
+        testing::SetNow(Monday + c.clockAtTheEnd);
+        AppendSession(app);
+        EXPECT_EQ(FileBytes(), Encode({{Monday, Monday + c.storedLength}}));
+    }
+}
+
 TEST_F(History, TheFirstAppendCreatesTheFileAndViewingModeAppendsNothing) {
     AppendSession(app);
     EXPECT_FALSE(fs::exists(historyFile));
