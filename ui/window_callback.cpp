@@ -49,7 +49,7 @@ void RunShutdownSequence(App& app, Recorder& recorder) {
     const std::optional<int> yearLimit = LimitFieldValue(control::YearLimitField);
     const std::optional<int> historyLimit = LimitFieldValue(control::HistoryLimitField);
     // Each step runs even when the one before it failed.
-    PruneUsageFiles(app.DataFolder, weekLimit.value_or(KeepEveryFile),
+    PruneUsageFiles(app.DataFolder, CurrentDate(), weekLimit.value_or(KeepEveryFile),
                     yearLimit.value_or(KeepEveryFile));
     // A limit with no value keeps the old file and the limits it holds.
     if (weekLimit && yearLimit && historyLimit)
