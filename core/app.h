@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/history_record.h"
+#include "core/limits.h"
 #include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
@@ -44,6 +45,12 @@ struct App {
     bool endOfSessionWaits = false;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
+    // The limits the start put into the limit fields, as the fields held them:
+    // a field that holds another value at the end was changed in this run.
+    Limits limitsAtStart;
+    // Whether the start read them from Settings.ini (a missing file gives the
+    // defaults). When not, they are stand-ins that trim no history.
+    bool settingsRead = false;
     Image ChartImage;
     Image ExportImage;
     platform::ScopedFont ChartFont;

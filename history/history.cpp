@@ -30,7 +30,7 @@ DateValue ReadBackCell(int row, int column) {
 
 } // namespace
 
-void LoadAndTrimHistory(const App& app) {
+void LoadAndTrimHistory(const App& app, bool mayRewriteFile) {
     // Without the field there is no limit to trim to: its 0 would keep one
     // record. The list then shows as many rows as any limit could.
     const bool limitKnown = platform::ControlExists(control::HistoryLimitField);
@@ -44,7 +44,8 @@ void LoadAndTrimHistory(const App& app) {
     for (const HistoryRecord& record : tail->newest)
         AddHistoryRow(record);
     // Records that were never read must not be dropped by a rewrite.
-    if (!limitKnown || !tail->readToEnd || tail->recordCount <= static_cast<std::uint64_t>(limit))
+    if (!mayRewriteFile || !limitKnown || !tail->readToEnd ||
+        tail->recordCount <= static_cast<std::uint64_t>(limit))
         return;
 
     // A list that could not take the rows must not empty the file.

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "platform/files.h"
 #include "settings/preference_file.h"
 
 namespace lumidor {
@@ -11,10 +12,12 @@ constexpr std::string_view HistoryItemsKey = "HistoryItemsLimit";
 
 } // namespace
 
-Limits LoadSettings(const std::filesystem::path& dataFolder) {
+std::optional<Limits> ReadSettings(const std::filesystem::path& dataFolder) {
     const Limits defaults;
+    const std::filesystem::path path = dataFolder / SettingsFileName;
     PreferenceFile file;
-    OpenPreferenceFile(file, dataFolder / SettingsFileName);
+    if (!OpenPreferenceFile(file, path) && platform::QueryPath(path).exists)
+        return std::nullopt;
     Limits limits;
     limits.calendarWeeks = ReadPreferenceNumber(file, CalendarWeeksKey, defaults.calendarWeeks);
     limits.years = ReadPreferenceNumber(file, YearKey, defaults.years);
@@ -23,14 +26,18 @@ Limits LoadSettings(const std::filesystem::path& dataFolder) {
     return limits;
 }
 
-void SaveSettings(const std::filesystem::path& dataFolder, const Limits& limits) {
+Limits LoadSettings(const std::filesystem::path& dataFolder) {
+    return ReadSettings(dataFolder).value_or(Limits{});
+}
+
+bool SaveSettings(const std::filesystem::path& dataFolder, const Limits& limits) {
     PreferenceFile file;
     if (!CreatePreferenceFile(file, dataFolder / SettingsFileName))
-        return;
+        return false;
     WritePreferenceNumber(file, CalendarWeeksKey, limits.calendarWeeks);
     WritePreferenceNumber(file, YearKey, limits.years);
     WritePreferenceNumber(file, HistoryItemsKey, limits.historyItems);
-    ClosePreferenceFile(file);
+    return ClosePreferenceFile(file);
 }
 
 } // namespace lumidor

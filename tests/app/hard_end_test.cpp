@@ -317,6 +317,48 @@ TEST_F(HardEnd, ASecondRecorderOfTheFolderOnlyShowsTheFirst) {
     EXPECT_EQ(headless::ShowRecorderRequests(), (std::vector<fs::path>{data / ""}));
 }
 
+// The trim rewrites History.dat from what it read: an append in between would
+// be lost. A viewing copy trims only while it holds the claim, so no recorder
+// runs that could append; otherwise the file waits for a later start. The
+// list shows the newest sessions all the same.
+TEST_F(HardEnd, AViewingCopyTrimsTheHistoryOnlyWhileItHoldsTheClaim) {
+    enum class Claim { Free, HeldByARecorder, Unavailable };
+    struct TrimCase {
+        std::string_view name;
+        Claim claim;
+        bool trimmed;
+    };
+    const TrimCase cases[] = {
+        {"no recorder runs", Claim::Free, true},
+        {"a recorder runs", Claim::HeldByARecorder, false},
+        {"the system holds no claims", Claim::Unavailable, false},
+    };
+    std::vector<HistoryRecord> sessions;
+    for (int session = 0; session < 35; ++session)
+        sessions.push_back({Start - 86400 + 600 * session, Start - 86400 + 600 * session + 300});
+    const std::vector<HistoryRecord> newest(sessions.end() - 30, sessions.end());
+    for (const TrimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProcess("\"Lumidor.exe\"");
+        testing::WriteFileBytes(HistoryFile(), Bytes(sessions));
+        if (c.claim == Claim::HeldByARecorder)
+            headless::HoldRecorderClaimElsewhere(data);
+        if (c.claim == Claim::Unavailable)
+            headless::MakeRecorderClaimsUnavailable();
+        int rows = -1;
+        bool claimHeld = true;
+        headless::QueueStep([&] {
+            rows = platform::ItemCount(control::HistoryList);
+            claimHeld = headless::RecorderClaimHeld();
+            headless::SendWindowMessage(platform::MessageClose);
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+        EXPECT_EQ(rows, 30);
+        EXPECT_FALSE(claimHeld);
+        EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()), c.trimmed ? newest : sessions);
+    }
+}
+
 // A viewing copy beside the recorder works as always, never holds the claim,
 // and leaves the recorder's running session alone.
 TEST_F(HardEnd, AViewingCopyBesideTheRecorderLeavesItsSessionAlone) {
