@@ -64,12 +64,25 @@ struct PruneCase {
     std::int32_t yearLimit;
     Names weeksLeft;
     Names monthsLeft;
+    DateValue now = Elsewhere;
 };
 
 class Retention : public ::testing::Test {
   protected:
     void SetUp() override { headless::Reset(); }
     void TearDown() override { headless::Reset(); }
+
+    // A fresh data folder with the case's entries, pruned at its moment.
+    void Prune(const PruneCase& c) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp / "Data");
+        CreateDataFolders(data);
+        CreateEntries(data / "Weeks", c.weeks);
+        CreateEntries(data / "Months", c.months);
+        PruneUsageFiles(data, c.now, c.weekLimit, c.yearLimit);
+        EXPECT_EQ(EntriesOf(data / "Weeks"), Sorted(c.weeksLeft));
+        EXPECT_EQ(EntriesOf(data / "Months"), Sorted(c.monthsLeft));
+    }
 
     testing::TempFolder temp;
     const fs::path data = temp / "Data" / "";
@@ -134,15 +147,8 @@ TEST_F(Retention, DeletesTheOldestUsageFilesBeyondTheLimitsAndNothingElse) {
          {"2011.dat"}},
         {"folders that are empty", {}, {}, 8, 4, {}, {}},
     };
-    for (const PruneCase& c : cases) {
-        fs::remove_all(temp / "Data");
-        CreateDataFolders(data);
-        CreateEntries(data / "Weeks", c.weeks);
-        CreateEntries(data / "Months", c.months);
-        PruneUsageFiles(data, Elsewhere, c.weekLimit, c.yearLimit);
-        EXPECT_EQ(EntriesOf(data / "Weeks"), Sorted(c.weeksLeft)) << c.name;
-        EXPECT_EQ(EntriesOf(data / "Months"), Sorted(c.monthsLeft)) << c.name;
-    }
+    for (const PruneCase& c : cases)
+        Prune(c);
 }
 
 TEST_F(Retention, AMissingWeeksFolderStillPrunesTheYears) {
@@ -212,36 +218,18 @@ TEST_F(Retention, AtEveryYearsEndTheWeeksOfTheNewestDaysStay) {
 // The files being recorded into stay whatever the limit, even when the clock
 // was set back behind newer files; the next oldest go in their place.
 TEST_F(Retention, TheCurrentWeeksAndYearsFilesAreNeverDeleted) {
-    struct CurrentCase {
-        const char* name;
-        DateValue now;
-        Names weeks;
-        Names months;
-        std::int32_t weekLimit;
-        std::int32_t yearLimit;
-        Names weeksLeft;
-        Names monthsLeft;
-    };
-    const CurrentCase cases[] = {
-        {"limit 0", DateFromFields(2011, 10, 19, 12, 0, 0), WeekFiles(2011, 40, 42),
-         Names{"2010.dat", "2011.dat"}, 0, 0, Names{"2011-42.dat"}, Names{"2011.dat"}},
-        {"the clock set back behind newer files", DateFromFields(2011, 3, 9, 12, 0, 0),
-         WeekFiles(2011, 9, 12), Names{"2011.dat", "2012.dat", "2013.dat"}, 2, 1,
-         Names{"2011-10.dat", "2011-12.dat"}, Names{"2011.dat"}},
-        {"29 December 2014 in 2014-1.dat, limit 1", DateFromFields(2014, 12, 29, 12, 0, 0),
+    const PruneCase cases[] = {
+        {"limit 0", WeekFiles(2011, 40, 42), Names{"2010.dat", "2011.dat"}, 0, 0,
+         Names{"2011-42.dat"}, Names{"2011.dat"}, DateFromFields(2011, 10, 19, 12, 0, 0)},
+        {"the clock set back behind newer files", WeekFiles(2011, 9, 12),
+         Names{"2011.dat", "2012.dat", "2013.dat"}, 2, 1, Names{"2011-10.dat", "2011-12.dat"},
+         Names{"2011.dat"}, DateFromFields(2011, 3, 9, 12, 0, 0)},
+        {"29 December 2014 in 2014-1.dat, limit 1",
          Names{"2014-1.dat", "2014-50.dat", "2014-51.dat", "2014-52.dat"}, Names{"2014.dat"}, 1, 1,
-         Names{"2014-1.dat"}, Names{"2014.dat"}},
+         Names{"2014-1.dat"}, Names{"2014.dat"}, DateFromFields(2014, 12, 29, 12, 0, 0)},
     };
-    for (const CurrentCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(temp / "Data");
-        CreateDataFolders(data);
-        CreateEntries(data / "Weeks", c.weeks);
-        CreateEntries(data / "Months", c.months);
-        PruneUsageFiles(data, c.now, c.weekLimit, c.yearLimit);
-        EXPECT_EQ(EntriesOf(data / "Weeks"), Sorted(c.weeksLeft));
-        EXPECT_EQ(EntriesOf(data / "Months"), Sorted(c.monthsLeft));
-    }
+    for (const PruneCase& c : cases)
+        Prune(c);
 }
 
 } // namespace
