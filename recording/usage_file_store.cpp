@@ -76,9 +76,10 @@ FileRead LoadRecordBytes(const std::filesystem::path& path, Record& record) {
     const platform::ScopedFile file(platform::OpenForReading(path));
     if (file == nullptr)
         return platform::QueryPath(path).exists ? FileRead::Unreadable : FileRead::Missing;
-    // The bytes a short file lacks are zero: the record in memory may still
-    // hold another week's or year's counters, which are not this file's.
-    decltype(Encode(record)) bytes{};
+    // The bytes a short file lacks are zero, those of an empty record: the
+    // record in memory may still hold another week's or year's counters,
+    // which are not this file's.
+    auto bytes = Encode(Record{});
     const std::optional<std::uint64_t> length = platform::FileLength(file.get());
     const std::size_t count = platform::ReadBytes(file.get(), bytes.data(), bytes.size());
     // A read that stops short of the file's end failed; what it gave is not
