@@ -44,6 +44,20 @@ void RecoverWhileNoRecorderRuns(const App& app) {
     platform::ReleaseRecorderClaim();
 }
 
+// The trim rewrites History.dat, which a recorder appends to: a viewing copy
+// rewrites it only while it holds the claim, so that no append can come
+// between the trim's read and its rename; otherwise a later start trims it. A
+// recorder holds the claim anyway. Limits that were not read trim nothing.
+void LoadHistory(const App& app) {
+    bool claimed = false;
+    if (!app.recordingMode && app.settingsRead)
+        claimed = platform::ClaimRecorder(app.DataFolder, std::chrono::milliseconds{0}) ==
+                  platform::RecorderClaim::Taken;
+    LoadAndTrimHistory(app, app.settingsRead && (app.recordingMode || claimed));
+    if (claimed)
+        platform::ReleaseRecorderClaim();
+}
+
 } // namespace
 
 void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
@@ -77,12 +91,17 @@ void RunStartedApp(App& app, Recorder& recorder) {
     }
 
     // The three limits go into their fields before the history is trimmed to
-    // the third of them; the fields bring values out of range to 1..100.
-    const Limits limits = LoadSettings(app.DataFolder);
+    // the third of them; the fields bring values out of range to 1..100. A file
+    // that cannot be read shows the defaults, which trim nothing.
+    const std::optional<Limits> read = ReadSettings(app.DataFolder);
+    const Limits limits = read.value_or(Limits{});
     platform::SetControlState(control::WeekLimitField, limits.calendarWeeks);
     platform::SetControlState(control::YearLimitField, limits.years);
     platform::SetControlState(control::HistoryLimitField, limits.historyItems);
-    NoteLimitsAtStart(app);
+    app.limitsAtStart = {platform::ControlState(control::WeekLimitField),
+                         platform::ControlState(control::YearLimitField),
+                         platform::ControlState(control::HistoryLimitField)};
+    app.settingsRead = read.has_value();
 
     // Its first tick comes once the event loop waits, after the history step.
     app.timer = platform::StartTimer(1000, [&app, &recorder] {
@@ -90,7 +109,7 @@ void RunStartedApp(App& app, Recorder& recorder) {
         WatchRecording(app, recorder);
     });
 
-    LoadAndTrimHistory(app);
+    LoadHistory(app);
     if (app.recordingMode)
         ShowRunningSession(app);
     app.started = true;

@@ -60,7 +60,7 @@ void LoadAndTrimAMillionSessions(benchmark::State& state) {
         fs::create_hard_link(original, historyFile);
         state.ResumeTiming();
 
-        LoadAndTrimHistory(app);
+        LoadAndTrimHistory(app, true);
     }
     if (platform::ItemCount(control::HistoryList) != limit ||
         fs::file_size(historyFile) != static_cast<std::uintmax_t>(limit) * HistoryRecordSize)

@@ -153,7 +153,7 @@ void PruneTenThousandEntries(benchmark::State& state) {
             if (!fs::exists(data / "Weeks" / name))
                 testing::WriteFileText(data / "Weeks" / name, "");
         state.ResumeTiming();
-        PruneUsageFiles(data, weekLimit, 4);
+        PruneUsageFiles(data, DateFromFields(2011, 10, 19, 12, 0, 0), weekLimit, 4);
     }
     state.counters["deleted_per_run"] =
         static_cast<double>(weekFiles.size()) -

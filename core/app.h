@@ -4,6 +4,7 @@
 #include "core/data_folder.h"
 #include "core/failure_notice.h"
 #include "core/history_record.h"
+#include "core/limits.h"
 #include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/toolkit.h"
@@ -78,6 +79,12 @@ struct App {
     // Drawn at the window's scale (chartDpi) with the screen fonts; the
     // exported charts keep ExportImage and ChartFont at 96 dots per inch, so
     // their files are the same at every scale.
+    // The limits the start put into the limit fields, as the fields held them:
+    // a field that holds another value at the end was changed in this run.
+    Limits limitsAtStart;
+    // Whether the start read them from Settings.ini (a missing file gives the
+    // defaults). When not, they are stand-ins that trim no history.
+    bool settingsRead = false;
     Image ChartImage;
     Image ExportImage;
     platform::ScopedFont ChartFont;

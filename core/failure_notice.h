@@ -25,9 +25,8 @@ struct FailureNotices {
     int minutesUnwritten = 0;
     // The user has heard in this run that recording fails; once is enough.
     bool recordingTold = false;
-    // The limit fields' values once the settings were loaded: a close tells
-    // only of limits changed since that could not be saved, and only once.
-    std::array<std::int32_t, 3> limitsAtStart{};
+    // A close told that limits changed in this run could not be saved; once
+    // is enough.
     bool limitsTold = false;
 };
 

@@ -18,6 +18,14 @@ struct HistoryRecord {
 
 inline constexpr std::size_t HistoryRecordSize = 8;
 
+// A session as every store of it keeps it: the wall clock set back or the end
+// of daylight saving time during the session would give a switch-off before
+// its switch-on, which is stored as the switch-on.
+inline HistoryRecord SessionToStore(const HistoryRecord& session) {
+    return {session.switchOn,
+            session.switchOff < session.switchOn ? session.switchOn : session.switchOff};
+}
+
 inline std::array<std::uint8_t, HistoryRecordSize>
 EncodeHistoryRecord(const HistoryRecord& record) {
     std::array<std::uint8_t, HistoryRecordSize> bytes{};

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t records = (size - 1) / 8;
 
-    LoadAndTrimHistory(app);
+    LoadAndTrimHistory(app, true);
     const std::size_t rows = static_cast<std::size_t>(platform::ItemCount(control::HistoryList));
     if (rows != std::min<std::size_t>(records, static_cast<std::size_t>(limit)))
         __builtin_trap();

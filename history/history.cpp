@@ -2,19 +2,15 @@
 
 #include "core/control_numbers.h"
 #include "core/date_text.h"
+#include "core/limits.h"
 #include "history/history_file.h"
 #include "platform/toolkit.h"
 #include "recording/running_session.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace lumidor {
 namespace {
-
-// The bounds of the history limit field.
-constexpr int FewestItems = 1;
-constexpr int MostItems = 100;
 
 void AddHistoryRow(const HistoryRecord& record) {
     const int row = platform::AddItem(control::HistoryList, SessionLabel(record.switchOn));
@@ -30,13 +26,13 @@ DateValue ReadBackCell(int row, int column) {
 
 } // namespace
 
-void LoadAndTrimHistory(const App& app) {
+void LoadAndTrimHistory(const App& app, bool mayRewriteFile) {
     // Without the field there is no limit to trim to: its 0 would keep one
     // record. The list then shows as many rows as any limit could.
     const bool limitKnown = platform::ControlExists(control::HistoryLimitField);
-    const int limit = limitKnown ? std::clamp(platform::ControlState(control::HistoryLimitField),
-                                              FewestItems, MostItems)
-                                 : MostItems;
+    const int limit = limitKnown
+                          ? LimitAsFieldHoldsIt(platform::ControlState(control::HistoryLimitField))
+                          : MostKept;
     const std::filesystem::path file = app.DataFolder / HistoryFileName;
     const std::optional<HistoryTail> tail = ReadHistoryTail(file, static_cast<std::size_t>(limit));
     if (!tail)
@@ -44,7 +40,8 @@ void LoadAndTrimHistory(const App& app) {
     for (const HistoryRecord& record : tail->newest)
         AddHistoryRow(record);
     // Records that were never read must not be dropped by a rewrite.
-    if (!limitKnown || !tail->readToEnd || tail->recordCount <= static_cast<std::uint64_t>(limit))
+    if (!mayRewriteFile || !limitKnown || !tail->readToEnd ||
+        tail->recordCount <= static_cast<std::uint64_t>(limit))
         return;
 
     // A list that could not take the rows must not empty the file.

@@ -7,12 +7,13 @@
 namespace lumidor {
 
 // Fills the history list with the newest sessions, as many as the history
-// limit field (control 30) says, and, when the file holds more, replaces it
-// with the sessions the list kept, read back from the list's texts. A missing
-// file gives an empty list and is not created; a file that could not be read
-// to its end shows the rows that were read and stays as it is. Without a limit
-// field the list shows up to 100 rows and the file is not trimmed.
-void LoadAndTrimHistory(const App& app);
+// limit field (control 30) says, and, when the file holds more and it may be
+// rewritten, replaces it with the sessions the list kept, read back from the
+// list's texts. A missing file gives an empty list and is not created; a file
+// that could not be read to its end shows the rows that were read and stays as
+// it is. Without a limit field the list shows up to 100 rows and the file is
+// not trimmed.
+void LoadAndTrimHistory(const App& app, bool mayRewriteFile);
 
 // Recording mode: a row for the running session, switch-on only, at the end of
 // the list. It exists on screen only. Returns its index, -1 when none was added.

@@ -68,15 +68,16 @@ bool ReplaceHistoryFile(const std::filesystem::path& file, std::span<const Histo
 }
 
 bool AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record) {
-    // Once written the record is in the file; a failing close changes nothing.
+    // Once flushed the record is on disk; a failing close changes nothing.
     const platform::ScopedFile opened(platform::OpenForReadingAndWriting(file));
     if (opened == nullptr)
         return false;
     const std::optional<std::uint64_t> length = platform::FileLength(opened.get());
-    const auto encoded = EncodeHistoryRecord(record);
+    const auto encoded = EncodeHistoryRecord(SessionToStore(record));
     return length.has_value() &&
            platform::SeekTo(opened.get(), *length - *length % HistoryRecordSize) &&
-           platform::WriteBytes(opened.get(), encoded.data(), encoded.size());
+           platform::WriteBytes(opened.get(), encoded.data(), encoded.size()) &&
+           platform::FlushFile(opened.get());
 }
 
 } // namespace lumidor

@@ -35,8 +35,10 @@ std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, st
 bool ReplaceHistoryFile(const std::filesystem::path& file, std::span<const HistoryRecord> records);
 
 // Writes the record after the last whole record, over a trailing piece, so the
-// records after it stay aligned; creates the file when it is missing. True
-// once the record's bytes are written.
+// records after it stay aligned; creates the file when it is missing. A
+// switch-off before the switch-on is stored as the switch-on. True once the
+// record's bytes are written and flushed to disk, so a running session file
+// that holds the same session may go.
 bool AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record);
 
 } // namespace lumidor

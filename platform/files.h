@@ -33,6 +33,9 @@ bool WriteBytes(OpenFile* file, const void* bytes, std::size_t count);
 bool SeekTo(OpenFile* file, std::uint64_t offset);
 bool SeekToEnd(OpenFile* file);
 std::optional<std::uint64_t> FileLength(OpenFile* file);
+// Makes the bytes written so far durable: on the disk, not only in the
+// system's cache. False when they may not be.
+bool FlushFile(OpenFile* file);
 // Closes the file; false when its buffered data could not be written.
 bool CloseFile(OpenFile* file);
 

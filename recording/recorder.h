@@ -37,8 +37,8 @@ struct Recorder {
 };
 
 // Loads the files of the moment's week and year into the recorder's records:
-// the bytes a file has replace the record's bytes one for one (a short file
-// leaves the rest as it was), and the minutes still waiting for that file are
+// a record becomes what its file holds (the bytes a short file lacks count as
+// zero), and the minutes still waiting for that file are
 // added back; a file that cannot be opened leaves its record unchanged. First,
 // minutes waiting for other files (an earlier week whose file was held when
 // the week changed) get another chance to reach them. True when both files

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace lumidor {
 namespace {
 
 struct UsageFile {
-    std::pair<int, int> age; // (year, week); week 0 for year files
+    std::pair<int, int> age; // (year, newest day of the year); day 0 for year files
     std::string name;
 };
 
@@ -38,22 +39,30 @@ std::vector<UsageFile> ListUsageFilesDroppingLeftovers(const std::filesystem::pa
     return files;
 }
 
+// Deletes the oldest files beyond the limit, passing over the file that is
+// being recorded into now: the next oldest goes in its place.
 void DeleteOldest(const std::filesystem::path& folder, std::vector<UsageFile> files,
-                  std::int32_t limit) {
+                  std::int32_t limit, const std::string& current) {
     const std::size_t kept = static_cast<std::size_t>(std::max<std::int32_t>(limit, 0));
     if (files.size() <= kept)
         return;
-    const std::size_t surplus = files.size() - kept;
-    std::partial_sort(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(surplus),
-                      files.end(),
-                      [](const UsageFile& a, const UsageFile& b) { return a.age < b.age; });
-    for (std::size_t index = 0; index < surplus; ++index)
-        platform::RemoveFile(folder / files[index].name);
+    std::size_t surplus = files.size() - kept;
+    std::sort(files.begin(), files.end(), [](const UsageFile& a, const UsageFile& b) {
+        return std::tie(a.age, a.name) < std::tie(b.age, b.name);
+    });
+    for (const UsageFile& file : files) {
+        if (surplus == 0)
+            break;
+        if (file.name == current)
+            continue;
+        platform::RemoveFile(folder / file.name);
+        --surplus;
+    }
 }
 
 std::optional<std::pair<int, int>> AgeOfWeekFile(const std::string& name) {
     if (const auto week = ParseWeekFileName(name))
-        return std::pair{week->year, week->week};
+        return std::pair{week->year, NewestDayOfWeekFile(week->year, week->week)};
     return std::nullopt;
 }
 
@@ -65,12 +74,22 @@ std::optional<std::pair<int, int>> AgeOfYearFile(const std::string& name) {
 
 } // namespace
 
-void PruneUsageFiles(const std::filesystem::path& dataFolder, std::int32_t weekLimit,
+void PruneUsageFiles(const std::filesystem::path& dataFolder, DateValue now, std::int32_t weekLimit,
                      std::int32_t yearLimit) {
+    // No moment names no file: then every file may go.
+    std::string currentWeek;
+    std::string currentYear;
+    if (now >= 0) {
+        const WeekOfYear week = WeekOfDate(now);
+        currentWeek = WeekFileName(week.year, week.week);
+        currentYear = YearFileName(YearOfDate(now));
+    }
     const std::filesystem::path weeks = WeeksFolder(dataFolder);
-    DeleteOldest(weeks, ListUsageFilesDroppingLeftovers(weeks, AgeOfWeekFile), weekLimit);
+    DeleteOldest(weeks, ListUsageFilesDroppingLeftovers(weeks, AgeOfWeekFile), weekLimit,
+                 currentWeek);
     const std::filesystem::path months = MonthsFolder(dataFolder);
-    DeleteOldest(months, ListUsageFilesDroppingLeftovers(months, AgeOfYearFile), yearLimit);
+    DeleteOldest(months, ListUsageFilesDroppingLeftovers(months, AgeOfYearFile), yearLimit,
+                 currentYear);
 }
 
 } // namespace lumidor

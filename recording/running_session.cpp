@@ -11,9 +11,8 @@ namespace lumidor {
 bool WriteRunningSession(const std::filesystem::path& dataFolder, const HistoryRecord& session) {
     if (session.switchOn < 0 || session.switchOff < 0)
         return false;
-    const HistoryRecord stored{session.switchOn, std::max(session.switchOff, session.switchOn)};
     return platform::ReplaceFileAtomically(dataFolder / RunningSessionFileName,
-                                           EncodeHistoryRecord(stored));
+                                           EncodeHistoryRecord(SessionToStore(session)));
 }
 
 RunningSessionFile ReadRunningSession(const std::filesystem::path& dataFolder) {

@@ -76,18 +76,18 @@ FileRead LoadRecordBytes(const std::filesystem::path& path, Record& record) {
     const platform::ScopedFile file(platform::OpenForReading(path));
     if (file == nullptr)
         return platform::QueryPath(path).exists ? FileRead::Unreadable : FileRead::Missing;
-    auto bytes = Encode(record);
-    // Read aside first: the seam does not promise to leave unread bytes alone.
-    decltype(bytes) read{};
+    // The bytes a short file lacks are zero, those of an empty record: the
+    // record in memory may still hold another week's or year's counters,
+    // which are not this file's.
+    auto bytes = Encode(Record{});
     const std::optional<std::uint64_t> length = platform::FileLength(file.get());
-    const std::size_t count = platform::ReadBytes(file.get(), read.data(), read.size());
+    const std::size_t count = platform::ReadBytes(file.get(), bytes.data(), bytes.size());
     // A read that stops short of the file's end failed; what it gave is not
     // what the file holds.
-    if (!length || count < std::min<std::uint64_t>(*length, read.size()))
+    if (!length || count < std::min<std::uint64_t>(*length, bytes.size()))
         return FileRead::Unreadable;
     if (count == 0)
         return FileRead::Empty;
-    std::copy_n(read.begin(), count, bytes.begin());
     record = Decode(bytes);
     return FileRead::Read;
 }

@@ -18,9 +18,8 @@ enum class FileRead : std::uint8_t {
     Unreadable, // it exists but could not be read, so it must not be written over unseen
 };
 
-// The bytes the file has replace the first bytes of the record one for one; a
-// short file leaves the rest as they were. Anything but Read leaves the record
-// unchanged.
+// The record becomes what the file holds; the bytes a short file lacks count
+// as zero. Anything but Read leaves the record unchanged.
 FileRead LoadRecord(const std::filesystem::path& path, WeekRecord& record);
 FileRead LoadRecord(const std::filesystem::path& path, YearRecord& record);
 

@@ -4,6 +4,9 @@
 #include "core/data_folder.h"
 #include "platform/files.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace lumidor {
 namespace {
 
@@ -36,6 +39,19 @@ std::optional<std::string_view> StemOfUsageFile(std::string_view name) {
 
 bool IsRecordedYear(int year) {
     return year >= FirstRecordedYear && year <= LastRecordedYear;
+}
+
+// 1 = 1 January .. 365 or 366 = 31 December, as month and day.
+std::pair<int, int> MonthAndDayOf(int year, int dayOfYear) {
+    constexpr int MonthLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int month = 1;
+    for (; month < 12; ++month) {
+        const int length = MonthLengths[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+        if (dayOfYear <= length)
+            break;
+        dayOfYear -= length;
+    }
+    return {month, dayOfYear};
 }
 
 } // namespace
@@ -132,6 +148,28 @@ WeekRecord EmptyWeekRecord(DateValue moment) {
 
 YearRecord EmptyYearRecord(DateValue moment) {
     return YearRecord{static_cast<std::int16_t>(YearOfDate(moment)), {}};
+}
+
+int NewestDayOfWeekFile(int year, int week) {
+    const int lastDay = IsLeapYear(year) ? 366 : 365;
+    const auto inWeek = [year, week](int dayOfYear) {
+        const auto [month, day] = MonthAndDayOf(year, dayOfYear);
+        return CalendarWeek(static_cast<std::int16_t>(year), static_cast<std::int8_t>(month),
+                            static_cast<std::int8_t>(day)) == week;
+    };
+    // Newest first. 31 December ends the year's last week or lies in week 1
+    // of the next year. A week of the year ends on its Sunday, which lies
+    // within three days of day 7 * week (4 January is always in week 1).
+    // Only 1 to 3 January can lie in the last week of the year before.
+    if (inWeek(lastDay))
+        return lastDay;
+    for (int day = std::min(7 * week + 3, lastDay); day >= std::max(7 * week - 3, 1); --day)
+        if (inWeek(day))
+            return day;
+    for (int day = 3; day >= 1; --day)
+        if (inWeek(day))
+            return day;
+    return 0;
 }
 
 bool IsLeftoverReplacement(std::string_view name) {

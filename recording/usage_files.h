@@ -67,6 +67,13 @@ std::string YearFileName(int year);
 std::optional<WeekOfYear> ParseWeekFileName(std::string_view name);
 std::optional<int> ParseYearFileName(std::string_view name);
 
+// The newest day the week file of (year, week) can hold, as a day of that year
+// (1 = 1 January): the file holds the days of the calendar year that lie in
+// that ISO week, which are the first days of January for the last week of the
+// year before and the last days of December for week 1 of the next year. 0
+// when no day of the year lies in that week: no run writes such a file.
+int NewestDayOfWeekFile(int year, int week);
+
 // A usage file's replacement sibling ("2011-42.dat.new", "2011.dat.new") that a
 // crash left behind between writing and renaming it.
 bool IsLeftoverReplacement(std::string_view name);

@@ -143,6 +143,11 @@ bool OpenPreferenceFile(PreferenceFile& file, const std::filesystem::path& path)
     char block[4096];
     while (const std::size_t got = platform::ReadBytes(opened.get(), block, sizeof block))
         bytes.append(block, got);
+    // A read that fails looks like the end of the file; its length tells them
+    // apart. Lines of a file read only in part are not what it holds.
+    const std::optional<std::uint64_t> length = platform::FileLength(opened.get());
+    if (!length || bytes.size() < *length)
+        return false;
     file.lines = ParsePreferenceText(bytes);
     return true;
 }

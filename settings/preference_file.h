@@ -34,8 +34,8 @@ struct PreferenceFile {
 // so keys always compare in UTF-8.
 std::vector<PreferenceLine> ParsePreferenceText(std::string_view bytes);
 
-// Reads and parses the whole file. A missing or unreadable file gives no lines
-// and false.
+// Reads and parses the whole file. A missing or unreadable file, or one whose
+// read fails before its end, gives no lines and false.
 bool OpenPreferenceFile(PreferenceFile& file, const std::filesystem::path& path);
 
 // The first key line before the first group whose key matches without regard

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "platform/files.h"
 #include "settings/preference_file.h"
 
 namespace lumidor {
@@ -11,16 +12,22 @@ constexpr std::string_view HistoryItemsKey = "HistoryItemsLimit";
 
 } // namespace
 
-Limits LoadSettings(const std::filesystem::path& dataFolder) {
+std::optional<Limits> ReadSettings(const std::filesystem::path& dataFolder) {
     const Limits defaults;
+    const std::filesystem::path path = dataFolder / SettingsFileName;
     PreferenceFile file;
-    OpenPreferenceFile(file, dataFolder / SettingsFileName);
+    if (!OpenPreferenceFile(file, path) && platform::QueryPath(path).exists)
+        return std::nullopt;
     Limits limits;
     limits.calendarWeeks = ReadPreferenceNumber(file, CalendarWeeksKey, defaults.calendarWeeks);
     limits.years = ReadPreferenceNumber(file, YearKey, defaults.years);
     limits.historyItems = ReadPreferenceNumber(file, HistoryItemsKey, defaults.historyItems);
     ClosePreferenceFile(file);
     return limits;
+}
+
+Limits LoadSettings(const std::filesystem::path& dataFolder) {
+    return ReadSettings(dataFolder).value_or(Limits{});
 }
 
 std::optional<platform::FileFailure> SaveSettings(const std::filesystem::path& dataFolder,

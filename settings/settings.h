@@ -1,9 +1,9 @@
 // The three retention limits and "Settings.ini" in the data folder.
 #pragma once
 
+#include "core/limits.h"
 #include "platform/files.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -12,16 +12,15 @@ namespace lumidor {
 
 inline constexpr std::string_view SettingsFileName = "Settings.ini";
 
-struct Limits {
-    std::int32_t calendarWeeks = 8;
-    std::int32_t years = 4;
-    std::int32_t historyItems = 30;
-    friend bool operator==(const Limits&, const Limits&) = default;
-};
-
 // The values as the file gives them, defaults for a missing file or key. They
 // are not brought into 1..100 here: the limit fields do that when they are set.
-// Nothing is written, and a missing file is not created.
+// Nothing is written, and a missing file is not created. None when the file
+// exists but cannot be read (another program holds it without sharing it, a
+// read error): its limits are not known, and the defaults must not stand in
+// for them where they would delete or overwrite anything.
+std::optional<Limits> ReadSettings(const std::filesystem::path& dataFolder);
+
+// ReadSettings, with the defaults for a file that cannot be read.
 Limits LoadSettings(const std::filesystem::path& dataFolder);
 
 // Replaces the file with the three standard lines. A failure leaves the old

@@ -6,21 +6,11 @@
 
 #include "core/app.h"
 #include "platform/files.h"
-#include "settings/settings.h"
-
-#include <optional>
 
 namespace lumidor {
 
-// Keeps the limit fields' values once the loaded limits are in them.
-void NoteLimitsAtStart(App& app);
-
-// The fields hold limits other than at the start, and the save failed.
-bool ChangedLimitsLost(const App& app, const Limits& inFields, bool saved);
-
-// After the save of a close: tells once per run that limits changed in this
-// run were not saved, and why.
-void TellUnsavedLimits(App& app, const Limits& inFields,
-                       const std::optional<platform::FileFailure>& saveFailure);
+// After the save of a close that left limits changed in this run unsaved:
+// tells once per run that they were not saved, and why.
+void TellUnsavedLimits(App& app, platform::FileFailure why);
 
 } // namespace lumidor

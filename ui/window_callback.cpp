@@ -2,6 +2,7 @@
 
 #include "recording/retention.h"
 #include "session/recording_session.h"
+#include "settings/limits_at_end.h"
 #include "settings/settings.h"
 #include "ui/control_layout.h"
 #include "ui/unsaved_limits.h"
@@ -13,12 +14,12 @@
 namespace lumidor {
 namespace {
 
-// The retention limit for a folder whose field is missing: every file stays.
+// The retention limit for a folder whose limit is not known: every file stays.
 constexpr std::int32_t KeepEveryFile = std::numeric_limits<std::int32_t>::max();
 
 // A limit field that could not be created has no value; its 0 would delete
 // every usage file and be saved as a limit.
-std::optional<int> LimitFieldValue(int field) {
+std::optional<std::int32_t> LimitFieldValue(int field) {
     if (!platform::ControlExists(field))
         return std::nullopt;
     return platform::ControlState(field);
@@ -44,22 +45,25 @@ void RunShutdownSequence(App& app, Recorder& recorder) {
     if (platform::NotificationIconExists())
         platform::RemoveNotificationIcon();
 
-    // The limits in force are the fields' values, changed in this run or not.
-    const std::optional<int> weekLimit = LimitFieldValue(control::WeekLimitField);
-    const std::optional<int> yearLimit = LimitFieldValue(control::YearLimitField);
-    const std::optional<int> historyLimit = LimitFieldValue(control::HistoryLimitField);
+    // The limits changed in this run, onto what Settings.ini holds now: another
+    // copy may have saved its own since this run's start.
+    const LimitsAtEnd limits = DecideLimitsAtEnd(app.limitsAtStart,
+                                                 {LimitFieldValue(control::WeekLimitField),
+                                                  LimitFieldValue(control::YearLimitField),
+                                                  LimitFieldValue(control::HistoryLimitField)},
+                                                 ReadSettings(app.DataFolder));
     // Each step runs even when the one before it failed.
-    PruneUsageFiles(app.DataFolder, weekLimit.value_or(KeepEveryFile),
-                    yearLimit.value_or(KeepEveryFile));
-    // A limit with no value keeps the old file and the limits it holds.
-    if (weekLimit && yearLimit && historyLimit) {
-        const Limits inFields{*weekLimit, *yearLimit, *historyLimit};
-        const std::optional<platform::FileFailure> saveFailure =
-            SaveSettings(app.DataFolder, inFields);
-        // The last step of a viewing copy's end.
-        if (!app.recordingMode)
-            TellUnsavedLimits(app, inFields, saveFailure);
-    }
+    PruneUsageFiles(app.DataFolder, CurrentDate(),
+                    limits.inForce.calendarWeeks.value_or(KeepEveryFile),
+                    limits.inForce.years.value_or(KeepEveryFile));
+    // Limits that are not all known leave the file as it is: a change of this
+    // run is then not saved either.
+    std::optional<platform::FileFailure> saveFailure = platform::FileFailure::Other;
+    if (limits.toSave)
+        saveFailure = SaveSettings(app.DataFolder, *limits.toSave);
+    // The last step of a viewing copy's end.
+    if (!app.recordingMode && limits.changed.Any() && saveFailure)
+        TellUnsavedLimits(app, *saveFailure);
     EndRecording(app);
 }
 

@@ -290,6 +290,13 @@ std::optional<std::uint64_t> FileLength(OpenFile* file) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+bool FlushFile(OpenFile* file) {
+    if (file == nullptr)
+        return false;
+    headless::NoteFile("flush", file->path);
+    return ::fsync(file->descriptor) == 0;
+}
+
 bool CloseFile(OpenFile* file) {
     if (file == nullptr)
         return false;

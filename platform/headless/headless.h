@@ -33,7 +33,7 @@ void Reset();
 
 // From now on (until Reset) the program's calls that leave a trace are noted in
 // order: "stop timer", "remove icon", "release claim", and "create", "write",
-// "replace" or "delete" with a file's path, relative to this folder when it lies
+// "flush", "replace" or "delete" with a file's path, relative to this folder when it lies
 // inside it, with "/" between names. Timers, icons and files of a test's own scene setting
 // (HoldFile, ReleaseToolkit) are not noted.
 void StartJournal(const std::filesystem::path& folder);

@@ -130,6 +130,10 @@ std::optional<std::uint64_t> FileLength(OpenFile* file) {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+bool FlushFile(OpenFile* file) {
+    return file != nullptr && FlushFileBuffers(file->handle) != 0;
+}
+
 bool CloseFile(OpenFile* file) {
     if (file == nullptr)
         return false;

@@ -236,6 +236,27 @@ TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
     }
 }
 
+// The session brought back is on disk before its running session goes, in
+// either mode: a power cut between the two leaves one of them.
+TEST_F(HardEnd, ABroughtBackSessionIsFlushedBeforeItsRunningSessionGoes) {
+    for (const std::string commandLine : {"\"Lumidor.exe\"", "\"Lumidor.exe\" /autorun"}) {
+        SCOPED_TRACE(commandLine);
+        NewProcess(commandLine);
+        testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
+        testing::WriteFileBytes(SessionFile(), Bytes(Ended));
+        headless::StartJournal(data);
+        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+        EXPECT_EQ(RunLumidor(), 0);
+        std::vector<std::string> calls = headless::Journal();
+        std::erase_if(calls, [](const std::string& call) {
+            return !call.ends_with(" History.dat") && !call.ends_with(" Session.dat");
+        });
+        calls.resize(std::min<std::size_t>(calls.size(), 3));
+        EXPECT_EQ(calls, (std::vector<std::string>{"write History.dat", "flush History.dat",
+                                                   "delete Session.dat"}));
+    }
+}
+
 // A recording start brings the ended session back before it stores its own.
 // While History.dat cannot take it, the ended session keeps the file and the
 // run's own running session is not written over it; the shutdown appends both,
@@ -289,6 +310,48 @@ TEST_F(HardEnd, ASecondRecorderOfTheFolderOnlyShowsTheFirst) {
     EXPECT_TRUE(headless::Journal().empty());
     EXPECT_EQ(FilesOfDataFolder(), before);
     EXPECT_EQ(headless::ShowRecorderRequests(), (std::vector<fs::path>{data / ""}));
+}
+
+// The trim rewrites History.dat from what it read: an append in between would
+// be lost. A viewing copy trims only while it holds the claim, so no recorder
+// runs that could append; otherwise the file waits for a later start. The
+// list shows the newest sessions all the same.
+TEST_F(HardEnd, AViewingCopyTrimsTheHistoryOnlyWhileItHoldsTheClaim) {
+    enum class Claim { Free, HeldByARecorder, Unavailable };
+    struct TrimCase {
+        std::string_view name;
+        Claim claim;
+        bool trimmed;
+    };
+    const TrimCase cases[] = {
+        {"no recorder runs", Claim::Free, true},
+        {"a recorder runs", Claim::HeldByARecorder, false},
+        {"the system holds no claims", Claim::Unavailable, false},
+    };
+    std::vector<HistoryRecord> sessions;
+    for (int session = 0; session < 35; ++session)
+        sessions.push_back({Start - 86400 + 600 * session, Start - 86400 + 600 * session + 300});
+    const std::vector<HistoryRecord> newest(sessions.end() - 30, sessions.end());
+    for (const TrimCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewProcess("\"Lumidor.exe\"");
+        testing::WriteFileBytes(HistoryFile(), Bytes(sessions));
+        if (c.claim == Claim::HeldByARecorder)
+            headless::HoldRecorderClaimElsewhere(data);
+        if (c.claim == Claim::Unavailable)
+            headless::MakeRecorderClaimsUnavailable();
+        int rows = -1;
+        bool claimHeld = true;
+        headless::QueueStep([&] {
+            rows = platform::ItemCount(control::HistoryList);
+            claimHeld = headless::RecorderClaimHeld();
+            headless::SendWindowMessage(platform::MessageClose);
+        });
+        EXPECT_EQ(RunLumidor(), 0);
+        EXPECT_EQ(rows, 30);
+        EXPECT_FALSE(claimHeld);
+        EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()), c.trimmed ? newest : sessions);
+    }
 }
 
 // A viewing copy beside the recorder works as always, never holds the claim,

@@ -196,7 +196,8 @@ void WriteTenWeeksAndSixYears(const fs::path& data) {
 // The shutdown's steps as the platform saw them: no minute is counted once it
 // has begun, the icon goes before the files are touched, the settings are saved
 // after the pruning and before the session is appended; the running session
-// goes only once it is in the history, and the claim of the data folder last.
+// goes only once the history's record is on disk, and the claim of the data
+// folder last.
 TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
     struct ModeCase {
         std::string_view name;
@@ -214,9 +215,9 @@ TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
     };
     const ModeCase cases[] = {
         {"recording mode", "\"Lumidor.exe\" /autorun",
-         join(
-             {"stop timer", "remove icon"}, deletions,
-             {"replace Settings.ini", "write History.dat", "delete Session.dat", "release claim"})},
+         join({"stop timer", "remove icon"}, deletions,
+              {"replace Settings.ini", "write History.dat", "flush History.dat",
+               "delete Session.dat", "release claim"})},
         {"viewing mode", "\"Lumidor.exe\"",
          join({"stop timer"}, deletions, {"replace Settings.ini"})},
     };

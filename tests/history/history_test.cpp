@@ -95,7 +95,7 @@ class History : public ::testing::Test {
     bool LoadAndTellWhetherRewritten() {
         platform::ClearItems(control::HistoryList);
         const int opensBefore = headless::FileOpenCount();
-        LoadAndTrimHistory(app);
+        LoadAndTrimHistory(app, true);
         return headless::FileOpenCount() - opensBefore > 1;
     }
 
@@ -149,7 +149,7 @@ TEST_F(History, CellsHoldTheSessionLabels) {
         {DateFromFields(2011, 3, 12, 22, 0, 0), DateFromFields(2011, 3, 13, 1, 2, 3)},
     };
     testing::WriteFileBytes(historyFile, Encode(sessions));
-    LoadAndTrimHistory(app);
+    LoadAndTrimHistory(app, true);
     EXPECT_EQ(Rows(), (std::vector<Row>{
                           {"Montag, 07.03.2011 - 08:15:00", "Montag, 07.03.2011 - 17:40:05"},
                           {"Samstag, 12.03.2011 - 22:00:00", "Sonntag, 13.03.2011 - 01:02:03"},
@@ -181,7 +181,7 @@ TEST_F(History, ADamagedNegativeValueShowsAsZerosAndIsWrittenBackAsMinusOne) {
 }
 
 TEST_F(History, WithoutAFileTheListIsEmptyAndNoFileIsMade) {
-    LoadAndTrimHistory(app);
+    LoadAndTrimHistory(app, true);
     EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(fs::exists(historyFile));
 
@@ -197,7 +197,7 @@ TEST_F(History, TheStartRowFollowsTheTrimmedListAndIsNeverWritten) {
     SetLimit(10);
     app.recordingMode = true;
     app.currentSession.switchOn = Session(12).switchOn;
-    LoadAndTrimHistory(app);
+    LoadAndTrimHistory(app, true);
     AddStartRow(app);
 
     std::vector<Row> expected = RowsOf(Sessions(2, 10));
@@ -212,7 +212,7 @@ TEST_F(History, AFailedRewriteLeavesTheOldFileWhole) {
 
     // Another process reads the file, so it cannot be renamed over.
     ASSERT_TRUE(headless::HoldFile(historyFile, false));
-    LoadAndTrimHistory(app);
+    LoadAndTrimHistory(app, true);
     headless::ReleaseHeldFiles();
     EXPECT_EQ(Rows(), RowsOf(Sessions(3, 30))) << "the list is trimmed all the same";
     EXPECT_EQ(FileBytes(), original);
@@ -285,7 +285,7 @@ TEST(HistoryWithAMissingControl, NeverShrinksTheFile) {
         const std::vector<std::uint8_t> original = Encode(Sessions(0, 120));
         testing::WriteFileBytes(temp / "Data" / "History.dat", original);
 
-        LoadAndTrimHistory(app);
+        LoadAndTrimHistory(app, true);
         EXPECT_EQ(platform::ItemCount(control::HistoryList), c.rowsShown);
         if (c.rowsShown > 0) {
             EXPECT_EQ(platform::CellText(control::HistoryList, 0, 0),
@@ -312,8 +312,35 @@ TEST_F(History, ARecordingSessionAppendsOneRecordWhenItEnds) {
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
 
     // The next start shows it.
-    LoadAndTrimHistory(app);
+    LoadAndTrimHistory(app, true);
     EXPECT_EQ(Rows(), RowsOf(Sessions(0, 3)));
+}
+
+// The wall clock set back during the session, or the end of daylight saving
+// time, would end it before it began; it ends where it began instead.
+TEST_F(History, AnAppendedSessionNeverEndsBeforeItBegan) {
+    struct ClockCase {
+        std::string_view name;
+        int clockAtTheEnd; // seconds after the switch-on
+        int storedLength;
+    };
+    const ClockCase cases[] = {
+        {"set back two hours right after the start", -7200, 0},
+        {"daylight saving time ended half an hour after the start", 1800 - 3600, 0},
+        {"set back by less than the session lasted", 5400 - 3600, 1800},
+        {"a second before the switch-on", -1, 0},
+        {"unchanged", 3600, 3600},
+    };
+    for (const ClockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(historyFile);
+        app.recordingMode = true;
+        app.sessionAppended = false;
+        app.currentSession = {Monday, InvalidDate};
+        testing::SetNow(Monday + c.clockAtTheEnd);
+        AppendSession(app);
+        EXPECT_EQ(FileBytes(), Encode({{Monday, Monday + c.storedLength}}));
+    }
 }
 
 TEST_F(History, TheFirstAppendCreatesTheFileAndViewingModeAppendsNothing) {

@@ -307,6 +307,16 @@ TEST_F(RecordingRun, EveryDeliveredMinuteLandsInTheFilesOfItsMoment) {
          {Stored("Weeks/2011-42.dat", WeekWith(41, 2011, {{Monday, 77}}))},
          {Minutes(2)},
          {{"Weeks/2011-42.dat", Wednesday, 2}, {"Months/2011.dat", October, 2}}},
+        // The record in memory still holds week 42 when the damaged file of
+        // week 43 is read; it names week 43 but holds no year.
+        {"a 1-byte file of the new week at its first minute",
+         DateFromFields(2011, 10, 23, 23, 58, 30),
+         {Stored("Weeks/2011-42.dat", WeekWith(42, 2011, {{Sunday, 700}})),
+          {"Weeks/2011-43.dat", {43}}},
+         {Minutes(2)},
+         {{"Weeks/2011-42.dat", Sunday, 701},
+          {"Weeks/2011-43.dat", Monday, 1},
+          {"Months/2011.dat", October, 2}}},
         {"change of week",
          DateFromFields(2011, 10, 23, 23, 0, 30),
          {},

@@ -159,15 +159,16 @@ TEST_F(UsageFiles, ReadingTakesTheFilesWhole) {
     EXPECT_EQ(headless::FileOpenCount(), 2);
 }
 
-TEST_F(UsageFiles, AShortFileReplacesOnlyTheBytesItHas) {
+// The record in memory may hold another week's counters; none of them may
+// stand in for the bytes the file lacks.
+TEST_F(UsageFiles, AShortFileGivesZeroForTheBytesItLacks) {
     const Bytes tenBytes = {42, 0xDB, 0x07, 9, 0, 0, 0, 8, 0, 0};
     testing::WriteFileBytes(WeekFile(), tenBytes);
     testing::WriteFileBytes(YearFile(), {});
     EXPECT_TRUE(ReadUsageRecords(data, now, recorder));
 
-    Bytes expected = ToVector(EncodeWeekRecord(DistinctWeekRecord()));
-    std::copy(tenBytes.begin(), tenBytes.end(), expected.begin());
-    EXPECT_EQ(ToVector(EncodeWeekRecord(recorder.CurrentWeekRecord)), expected);
+    EXPECT_EQ(ToVector(EncodeWeekRecord(recorder.CurrentWeekRecord)),
+              Concat({tenBytes, Zeros(21)}));
     EXPECT_EQ(recorder.CurrentYearRecord, DistinctYearRecord()) << "an empty file changes nothing";
 }
 

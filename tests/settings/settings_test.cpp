@@ -114,6 +114,44 @@ TEST_F(SettingsFile, FilesGiveTheseLimits) {
     }
 }
 
+// A file that exists but cannot be read has no known limits: the defaults
+// must not stand in for them. A missing file is the defaults.
+TEST_F(SettingsFile, AFileThatCannotBeReadGivesNoLimits) {
+    const std::string mine =
+        "CalendarWeeksLimit = 52\r\nYearLimit = 10\r\nHistoryItemsLimit = 99\r\n";
+    enum class Fault { None, Missing, HeldByAWriter, ReadErrorMidway, AFolder };
+    struct ReadCase {
+        std::string_view name;
+        Fault fault;
+        std::optional<Limits> read;
+    };
+    const ReadCase cases[] = {
+        {"readable", Fault::None, Limits{52, 10, 99}},
+        {"missing", Fault::Missing, Limits{8, 4, 30}},
+        {"held by a writer that shares no reading", Fault::HeldByAWriter, std::nullopt},
+        {"a read error after 20 bytes", Fault::ReadErrorMidway, std::nullopt},
+        {"a folder of that name", Fault::AFolder, std::nullopt},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(settingsFile);
+        if (c.fault == Fault::AFolder)
+            fs::create_directory(settingsFile);
+        else if (c.fault != Fault::Missing)
+            testing::WriteFileText(settingsFile, mine);
+        if (c.fault == Fault::HeldByAWriter) {
+            ASSERT_TRUE(headless::HoldFile(settingsFile, true));
+        }
+        if (c.fault == Fault::ReadErrorMidway)
+            headless::SetReadBudget(20);
+        EXPECT_EQ(ReadSettings(dataFolder), c.read);
+        EXPECT_EQ(LoadSettings(dataFolder), c.read.value_or(Limits{}));
+        headless::ReleaseHeldFiles();
+        headless::SetReadBudget(-1);
+    }
+    fs::remove_all(settingsFile);
+}
+
 TEST_F(SettingsFile, LineEndsOfEveryKindReadTheSame) {
     for (std::string_view end : {"\r\n", "\n", "\r", "\n\r", "\r\n\r\n"}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(end)));

@@ -186,7 +186,9 @@ TEST(EndToEnd, RecordingSessionCountsAMinuteWhileWatchedAndEndsWithTheWindowsSes
     EXPECT_EQ(weeks.size(), 9u) << "eight weeks and Thumbs.db";
     EXPECT_TRUE(weeks.contains(L"Thumbs.db"));
     EXPECT_TRUE(weeks.contains(weekFile.filename().wstring()));
-    for (int gone = 1; gone <= 3; ++gone)
+    // 2001-1.dat can hold Monday 31 December 2001, the newest day of them all.
+    EXPECT_TRUE(weeks.contains(L"2001-1.dat"));
+    for (int gone = 2; gone <= 4; ++gone)
         EXPECT_FALSE(weeks.contains(fs::path(WeekFileName(2001, gone)).wstring())) << gone;
 
     // The session end was allowed; Windows ends the process then.

@@ -108,6 +108,19 @@ TEST(Win32Files, FailuresTellWhy) {
     EXPECT_EQ(testing::ReadFileBytes(existing).size(), 3u);
 }
 
+TEST(Win32Files, WrittenBytesAreFlushedToDisk) {
+    testing::TempFolder temp;
+    const fs::path file = temp / "History.dat";
+    OpenFile* writer = OpenForReadingAndWriting(file);
+    ASSERT_NE(writer, nullptr);
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(WriteBytes(writer, bytes, 8));
+    EXPECT_TRUE(FlushFile(writer));
+    EXPECT_TRUE(CloseFile(writer));
+    EXPECT_EQ(testing::ReadFileBytes(file), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(FlushFile(nullptr));
+}
+
 TEST(Win32Files, AtomicReplacementLeavesNoSiblingBehind) {
     testing::TempFolder temp;
     const fs::path file = temp / L"Settings.ini";
