@@ -45,7 +45,9 @@ bool RecoverEndedSession(const std::filesystem::path& dataFolder) {
         HistoryEndsWithSessionOf(history, running.session.switchOn);
     if (!appended)
         return false;
-    if (!*appended && !AppendHistoryRecord(history, running.session))
+    // A record not known to be on disk keeps its running session for the next
+    // start, which then finds the record in place.
+    if (!*appended && AppendHistoryRecord(history, running.session) != AppendOutcome::Stored)
         return false;
     // Once in History.dat, a file that stays is found there at the next start.
     RemoveRunningSession(dataFolder);

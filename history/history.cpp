@@ -67,14 +67,18 @@ void AppendSession(App& app, DateValue switchOff) {
     if (!app.recordingMode || app.sessionAppended)
         return;
     app.currentSession.switchOff = switchOff;
-    if (!AppendHistoryRecord(app.DataFolder / HistoryFileName, app.currentSession)) {
+    const AppendOutcome outcome =
+        AppendHistoryRecord(app.DataFolder / HistoryFileName, app.currentSession);
+    // A record in the file is never appended again, even one not known to be
+    // on disk.
+    app.sessionAppended = outcome != AppendOutcome::NotWritten;
+    if (outcome != AppendOutcome::Stored) {
         // The next start brings it back, with this switch-off rather than that
-        // of its last counted minute.
+        // of its last counted minute, or finds it in History.dat.
         if (!app.endedSessionWaits)
             WriteRunningSession(app.DataFolder, app.currentSession);
         return;
     }
-    app.sessionAppended = true;
     // Kept until now, so the session comes back if the end comes before this.
     // A file that holds an earlier recorder's session is not this run's.
     if (!app.endedSessionWaits)

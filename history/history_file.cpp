@@ -67,17 +67,18 @@ bool ReplaceHistoryFile(const std::filesystem::path& file, std::span<const Histo
     return platform::ReplaceFileAtomically(file, bytes);
 }
 
-bool AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record) {
+AppendOutcome AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record) {
     // Once flushed the record is on disk; a failing close changes nothing.
     const platform::ScopedFile opened(platform::OpenForReadingAndWriting(file));
     if (opened == nullptr)
-        return false;
+        return AppendOutcome::NotWritten;
     const std::optional<std::uint64_t> length = platform::FileLength(opened.get());
     const auto encoded = EncodeHistoryRecord(SessionToStore(record));
-    return length.has_value() &&
-           platform::SeekTo(opened.get(), *length - *length % HistoryRecordSize) &&
-           platform::WriteBytes(opened.get(), encoded.data(), encoded.size()) &&
-           platform::FlushFile(opened.get());
+    if (!length || !platform::SeekTo(opened.get(), *length - *length % HistoryRecordSize) ||
+        !platform::WriteBytes(opened.get(), encoded.data(), encoded.size()))
+        return AppendOutcome::NotWritten;
+    return platform::FlushFile(opened.get()) ? AppendOutcome::Stored
+                                             : AppendOutcome::WrittenNotFlushed;
 }
 
 } // namespace lumidor

@@ -34,11 +34,19 @@ std::optional<HistoryTail> ReadHistoryTail(const std::filesystem::path& file, st
 // not; the old file then stays whole.
 bool ReplaceHistoryFile(const std::filesystem::path& file, std::span<const HistoryRecord> records);
 
+enum class AppendOutcome {
+    NotWritten,
+    // The bytes are in the file, but the flush that would put them on disk
+    // failed: the record must not be appended again, and a running session
+    // file that holds the same session must stay until a later start finds the
+    // record in place (or brings the session back).
+    WrittenNotFlushed,
+    Stored, // written and flushed: a running session file of it may go
+};
+
 // Writes the record after the last whole record, over a trailing piece, so the
 // records after it stay aligned; creates the file when it is missing. A
-// switch-off before the switch-on is stored as the switch-on. True once the
-// record's bytes are written and flushed to disk, so a running session file
-// that holds the same session may go.
-bool AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record);
+// switch-off before the switch-on is stored as the switch-on.
+AppendOutcome AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record);
 
 } // namespace lumidor

@@ -42,6 +42,7 @@ struct FilesState {
     long long writeBudget = -1;
     platform::FileFailure budgetFailure = platform::FileFailure::DiskFull;
     long long readBudget = -1;
+    bool flushesFail = false;
     int openCount = 0;
     // Writes at or below this folder fail with refusedWhy; none when empty.
     std::string refusedFolder;
@@ -195,6 +196,7 @@ void ResetFiles() {
     filesState.writeBudget = -1;
     filesState.budgetFailure = platform::FileFailure::DiskFull;
     filesState.readBudget = -1;
+    filesState.flushesFail = false;
     filesState.openCount = 0;
     filesState.refusedFolder.clear();
     filesState.lastFailure = platform::FileFailure::Other;
@@ -227,6 +229,9 @@ void RefuseWritesIn(const std::filesystem::path& folder, platform::FileFailure w
 }
 void SetReadBudget(long long bytes) {
     filesState.readBudget = bytes < 0 ? -1 : bytes;
+}
+void FailFlushes(bool fail) {
+    filesState.flushesFail = fail;
 }
 int FileOpenCount() {
     return filesState.openCount;
@@ -294,6 +299,8 @@ bool FlushFile(OpenFile* file) {
     if (file == nullptr)
         return false;
     headless::NoteFile("flush", file->path);
+    if (filesState.flushesFail)
+        return Fail(platform::FileFailure::Other);
     return ::fsync(file->descriptor) == 0;
 }
 

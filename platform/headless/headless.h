@@ -103,6 +103,9 @@ void RefuseWritesIn(const std::filesystem::path& folder, platform::FileFailure w
 // The next reads succeed for this many bytes in all, then fail (a bad sector,
 // a lock held by another process, a share that drops). Negative: no fault.
 void SetReadBudget(long long bytes);
+// FlushFile fails from now on (until lifted or Reset) although the bytes were
+// written: a medium that goes away before the system has stored them.
+void FailFlushes(bool fail);
 // Counts the files opened through the seam since the last Reset.
 int FileOpenCount();
 

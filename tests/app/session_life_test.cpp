@@ -375,5 +375,36 @@ TEST_F(SessionLife, AHardEndAfterASleepLosesNothingAndRepeatsNothing) {
               Moments({{0, 90}, {3690, 3780}, {7200, 7200}}));
 }
 
+// An append whose flush fails has put its bytes into History.dat all the same.
+// The run never appends that session again, not at the next session's begin
+// after a sleep nor at its end; its running session file stays for the next
+// start, which finds the record in place.
+TEST_F(SessionLife, ARecordWhoseFlushFailedIsNeverAppendedTwice) {
+    headless::QueueStep([] {
+        testing::RunSeconds(90);
+        headless::FailFlushes(true);
+        headless::SendWindowMessage(platform::MessagePowerBroadcast, platform::PowerSuspend);
+        headless::FailFlushes(false);
+        testing::AdvanceClock(3600);
+        testing::AdvanceUptime(3600);
+        headless::SendWindowMessage(platform::MessagePowerBroadcast,
+                                    platform::PowerResumeAutomatic);
+        testing::RunSeconds(100);
+        headless::FailFlushes(true);
+        headless::SendWindowMessage(platform::MessageClose);
+    });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"), Moments({{0, 90}, {3690, 3790}}));
+    EXPECT_EQ(RunningSession(), Moments({3690, 3790}));
+
+    NewProcess();
+    testing::SetNow(Start + 7200);
+    headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
+              Moments({{0, 90}, {3690, 3790}, {7200, 7200}}));
+    EXPECT_EQ(RunningSession(), std::nullopt);
+}
+
 } // namespace
 } // namespace lumidor

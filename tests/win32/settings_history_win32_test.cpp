@@ -62,7 +62,7 @@ TEST(Win32History, TailReplaceAndAlignedAppend) {
     EXPECT_TRUE(tail->readToEnd);
     EXPECT_EQ(tail->newest, std::vector<HistoryRecord>(records.begin() + 20, records.end()));
 
-    ASSERT_TRUE(AppendHistoryRecord(file, {77, 88}));
+    ASSERT_EQ(AppendHistoryRecord(file, {77, 88}), AppendOutcome::Stored);
     EXPECT_EQ(fs::file_size(file), 408u);
     EXPECT_EQ(ReadHistoryTail(file, 1)->newest, (std::vector<HistoryRecord>{{77, 88}}));
 
@@ -70,7 +70,7 @@ TEST(Win32History, TailReplaceAndAlignedAppend) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(
         ReplaceHistoryFile(file, std::vector<HistoryRecord>(records.begin(), records.begin() + 1)));
-    EXPECT_FALSE(AppendHistoryRecord(file, {1, 2}));
+    EXPECT_EQ(AppendHistoryRecord(file, {1, 2}), AppendOutcome::NotWritten);
     CloseHandle(held);
     EXPECT_EQ(fs::file_size(file), 408u);
 }
