@@ -21,9 +21,10 @@ int AddStartRow(const App& app);
 
 // Recording mode: ends the current session at the moment, appends it to the
 // file and removes the running session from disk. A session is appended at
-// most once, however often its end comes; a failed append is tried again by
-// the next one, and until then the running session stays on disk, with this
-// switch-off, for the next start to bring back.
+// most once, however often its end comes; an append that wrote nothing is tried
+// again by the next one. Until the record is known to be on disk the running
+// session stays on disk, with this switch-off, for the next start to bring
+// back or to find in History.dat.
 void AppendSession(App& app, DateValue switchOff);
 // The same, ending it now.
 void AppendSession(App& app);
