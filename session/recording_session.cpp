@@ -57,9 +57,7 @@ void EndSessionAt(App& app, DateValue moment) {
 // over it.
 void BeginSessionAt(App& app, DateValue moment, std::int64_t uptime) {
     if (!app.sessionAppended) {
-        if (app.endedSessionWaits)
-            app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
-        AppendSession(app, app.currentSession.switchOff);
+        EndSessionAt(app, app.currentSession.switchOff);
         if (!app.sessionAppended)
             app.endedSessionWaits = true;
     }
@@ -123,15 +121,15 @@ void ShowRunningSession(App& app) {
 }
 
 void OnSessionTick(App& app, Recorder& recorder) {
-    const std::int64_t uptime = CurrentUptime();
-    if (app.recordingMode) {
-        const DateValue now = CurrentDate();
-        FollowRunningTime(app, now, uptime);
-        if (CountTick(app, recorder, now) && SessionOpen(app))
-            StoreRunningSession(app, now);
-    } else {
-        CountTick(app, recorder, InvalidDate);
+    if (!app.recordingMode) {
+        OnTimerTick(app, recorder);
+        return;
     }
+    const std::int64_t uptime = CurrentUptime();
+    const DateValue now = CurrentDate();
+    FollowRunningTime(app, now, uptime);
+    if (CountTick(app, recorder, now) && SessionOpen(app))
+        StoreRunningSession(app, now);
     ShowUptime(uptime);
 }
 
