@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -10,6 +11,11 @@ namespace {
 
 // Written and removed again to learn whether a folder takes files.
 constexpr const char* WriteProbeFileName = "Lumidor-Schreibprobe.tmp";
+
+// The data folder and its two subfolders, in the order they are made.
+std::array<std::filesystem::path, 3> DataFolders(const std::filesystem::path& dataFolder) {
+    return {dataFolder, WeeksFolder(dataFolder), MonthsFolder(dataFolder)};
+}
 
 } // namespace
 
@@ -36,8 +42,7 @@ std::filesystem::path StripTrailingSeparators(const std::filesystem::path& path)
 
 std::optional<FolderFailure> CreateDataFolders(const std::filesystem::path& dataFolder) {
     std::optional<FolderFailure> failure;
-    for (const std::filesystem::path& folder :
-         {dataFolder, dataFolder / "Weeks", dataFolder / "Months"}) {
+    for (const std::filesystem::path& folder : DataFolders(dataFolder)) {
         const std::filesystem::path stripped = StripTrailingSeparators(folder);
         // An existing folder refuses to be made again; only one that is still
         // not there afterwards failed.
@@ -52,8 +57,7 @@ std::optional<FolderFailure> CreateDataFolders(const std::filesystem::path& data
 std::optional<FolderFailure> ProbeDataFolders(const std::filesystem::path& dataFolder) {
     if (std::optional<FolderFailure> failure = CreateDataFolders(dataFolder))
         return failure;
-    for (const std::filesystem::path& folder :
-         {dataFolder, dataFolder / "Weeks", dataFolder / "Months"}) {
+    for (const std::filesystem::path& folder : DataFolders(dataFolder)) {
         const std::filesystem::path probe = folder / WriteProbeFileName;
         platform::ScopedFile file(platform::CreateAnew(probe));
         const std::uint8_t byte = 0;
