@@ -26,10 +26,6 @@ std::optional<Limits> ReadSettings(const std::filesystem::path& dataFolder) {
     return limits;
 }
 
-Limits LoadSettings(const std::filesystem::path& dataFolder) {
-    return ReadSettings(dataFolder).value_or(Limits{});
-}
-
 std::optional<platform::FileFailure> SaveSettings(const std::filesystem::path& dataFolder,
                                                   const Limits& limits) {
     PreferenceFile file;

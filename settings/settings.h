@@ -20,9 +20,6 @@ inline constexpr std::string_view SettingsFileName = "Settings.ini";
 // for them where they would delete or overwrite anything.
 std::optional<Limits> ReadSettings(const std::filesystem::path& dataFolder);
 
-// ReadSettings, with the defaults for a file that cannot be read.
-Limits LoadSettings(const std::filesystem::path& dataFolder);
-
 // Replaces the file with the three standard lines. A failure leaves the old
 // file whole; it gives why, nothing when the file was stored.
 std::optional<platform::FileFailure> SaveSettings(const std::filesystem::path& dataFolder,

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,7 @@ class SettingsFile : public ::testing::Test {
 
     // What a start does: the file's values into the three fields.
     Limits LoadIntoFields() {
-        const Limits loaded = LoadSettings(dataFolder);
+        const Limits loaded = ReadSettings(dataFolder).value_or(Limits{});
         platform::SetControlState(control::WeekLimitField, loaded.calendarWeeks);
         platform::SetControlState(control::YearLimitField, loaded.years);
         platform::SetControlState(control::HistoryLimitField, loaded.historyItems);
@@ -64,7 +65,7 @@ TEST_F(SettingsFile, FilesGiveTheseLimits) {
     struct FileCase {
         std::string_view name;
         std::optional<std::string> content; // nullopt: no file
-        Limits loaded;                      // what LoadSettings gives
+        Limits loaded;                      // what the start loads
         Limits shown;                       // what the limit fields then hold
     };
     const FileCase cases[] = {
@@ -145,7 +146,6 @@ TEST_F(SettingsFile, AFileThatCannotBeReadGivesNoLimits) {
         if (c.fault == Fault::ReadErrorMidway)
             headless::SetReadBudget(20);
         EXPECT_EQ(ReadSettings(dataFolder), c.read);
-        EXPECT_EQ(LoadSettings(dataFolder), c.read.value_or(Limits{}));
         headless::ReleaseHeldFiles();
         headless::SetReadBudget(-1);
     }
@@ -158,7 +158,7 @@ TEST_F(SettingsFile, LineEndsOfEveryKindReadTheSame) {
         const std::string e(end);
         testing::WriteFileText(settingsFile, "CalendarWeeksLimit = 11" + e + "No equals sign" + e +
                                                  "YearLimit = 22" + e + "HistoryItemsLimit = 33");
-        EXPECT_EQ(LoadSettings(dataFolder), (Limits{11, 22, 33}));
+        EXPECT_EQ(ReadSettings(dataFolder), std::optional<Limits>(Limits{11, 22, 33}));
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
     headless::SetWriteBudget(-1);
     EXPECT_EQ(FileText(), mine);
     EXPECT_FALSE(fs::exists(temp / "Data" / "Settings.ini.new"));
-    EXPECT_EQ(LoadSettings(dataFolder), (Limits{52, 10, 99}));
+    EXPECT_EQ(ReadSettings(dataFolder), std::optional<Limits>(Limits{52, 10, 99}));
 
     // No data folder at all: nothing is created.
     SaveSettings(temp / "Gone" / "", Limits{});

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,13 @@ TEST(Win32Settings, SaveAndLoadInAFolderOfAnyNameAndKeepTheOldFileWhenHeld) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
               "CalendarWeeksLimit = 8\r\nYearLimit = 4\r\nHistoryItemsLimit = 30\r\n");
     SaveSettings(data, {12, 3, 45});
-    EXPECT_EQ(LoadSettings(data), (Limits{12, 3, 45}));
+    EXPECT_EQ(ReadSettings(data), std::optional<Limits>(Limits{12, 3, 45}));
 
     HANDLE held = HoldOpen(data / L"Settings.ini");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     SaveSettings(data, Limits{});
     CloseHandle(held);
-    EXPECT_EQ(LoadSettings(data), (Limits{12, 3, 45}));
+    EXPECT_EQ(ReadSettings(data), std::optional<Limits>(Limits{12, 3, 45}));
     EXPECT_FALSE(fs::exists(data / L"Settings.ini.new"));
 }
 
