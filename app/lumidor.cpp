@@ -16,7 +16,6 @@
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
-#include "ui/unsaved_limits.h"
 #include "ui/window_callback.h"
 
 #include <optional>

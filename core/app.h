@@ -76,15 +76,15 @@ struct App {
     // made anew, so that the one that comes back is written again.
     bool dataFoldersMissing = false;
     FailureNotices notices;
-    // Drawn at the window's scale (chartDpi) with the screen fonts; the
-    // exported charts keep ExportImage and ChartFont at 96 dots per inch, so
-    // their files are the same at every scale.
     // The limits the start put into the limit fields, as the fields held them:
     // a field that holds another value at the end was changed in this run.
     Limits limitsAtStart;
     // Whether the start read them from Settings.ini (a missing file gives the
     // defaults). When not, they are stand-ins that trim no history.
     bool settingsRead = false;
+    // Drawn at the window's scale (chartDpi) with the screen fonts; the
+    // exported charts keep ExportImage and ChartFont at 96 dots per inch, so
+    // their files are the same at every scale.
     Image ChartImage;
     Image ExportImage;
     platform::ScopedFont ChartFont;

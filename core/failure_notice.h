@@ -5,8 +5,6 @@
 
 #include "core/data_folder.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
