@@ -1,22 +1,22 @@
 #include "app/lumidor.h"
 
-#include "app/recording_watch.h"
 #include "core/command_line.h"
 #include "core/control_numbers.h"
 #include "core/data_folder.h"
 #include "core/date.h"
 #include "history/ended_session.h"
 #include "history/history.h"
-#include "platform/drawing.h"
 #include "platform/recorder_claim.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
 #include "recording/running_session.h"
+#include "reports/chart_surfaces.h"
 #include "session/recording_session.h"
+#include "session/recording_watch.h"
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
-#include "ui/window_callback.h"
+#include "ui/shutdown_sequence.h"
 
 #include <optional>
 
@@ -24,22 +24,25 @@ namespace lumidor {
 namespace {
 
 // The session's start, and what the user is told once the start has finished
-// when the data folder cannot take the recorder's files.
-void StartRecordingRun(App& app, const std::optional<FolderFailure>& foldersMissing) {
-    const bool sessionStored = StartRecording(app);
-    if (app.anotherRecorderRuns)
-        return;
-    app.dataFoldersMissing = foldersMissing.has_value();
-    app.notices.recordingStart = RecordingStartFailure(app, foldersMissing, sessionStored);
+// when the data folder cannot take the recorder's files. False when another
+// recorder runs.
+bool StartRecordingRun(App& app, const std::optional<FolderFailure>& foldersMissing) {
+    const RecordingStart started = StartRecording(app.session, app.start.DataFolder);
+    if (started == RecordingStart::AnotherRecorderRuns)
+        return false;
+    app.watch.dataFoldersMissing = foldersMissing.has_value();
+    app.notices.recordingStart = RecordingStartFailure(
+        app.start.DataFolder, app.session, foldersMissing, started == RecordingStart::Stored);
+    return true;
 }
 
 // A viewing copy never keeps the claim: it takes it only to be sure that no
 // recorder owns the running session it brings back.
-void RecoverWhileNoRecorderRuns(const App& app) {
-    if (platform::ClaimRecorder(app.DataFolder, std::chrono::milliseconds{0}) !=
+void RecoverWhileNoRecorderRuns(const std::filesystem::path& dataFolder) {
+    if (platform::ClaimRecorder(dataFolder, std::chrono::milliseconds{0}) !=
         platform::RecorderClaim::Taken)
         return;
-    RecoverEndedSession(app.DataFolder);
+    RecoverEndedSession(dataFolder);
     platform::ReleaseRecorderClaim();
 }
 
@@ -47,97 +50,97 @@ void RecoverWhileNoRecorderRuns(const App& app) {
 // rewrites it only while it holds the claim, so that no append can come
 // between the trim's read and its rename; otherwise a later start trims it. A
 // recorder holds the claim anyway. Limits that were not read trim nothing.
-void LoadHistory(const App& app) {
+void LoadHistory(const StartValues& start, const LimitsAtStart& limits) {
     bool claimed = false;
-    if (!app.recordingMode && app.settingsRead)
-        claimed = platform::ClaimRecorder(app.DataFolder, std::chrono::milliseconds{0}) ==
+    if (!start.recordingMode && limits.read)
+        claimed = platform::ClaimRecorder(start.DataFolder, std::chrono::milliseconds{0}) ==
                   platform::RecorderClaim::Taken;
-    LoadAndTrimHistory(app, app.settingsRead && (app.recordingMode || claimed));
+    LoadAndTrimHistory(start.DataFolder, limits.read && (start.recordingMode || claimed));
     if (claimed)
         platform::ReleaseRecorderClaim();
 }
 
-} // namespace
-
-void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
-    app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-    app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont.reset(platform::LoadFont(ChartFontFamily, ChartFontPoints));
-
-    app.programFile = programFile;
-    app.programFolder = FolderPartOf(programFile);
-    app.DataFolder = DataFolderFor(programFile);
-    // Without the program's path the data folder would lie in the working
-    // folder, which is never where the data lives.
-    std::optional<FolderFailure> foldersMissing;
-    if (!app.programFolder.empty())
-        foldersMissing = CreateDataFolders(app.DataFolder);
-
-    app.recordingMode = IsRecordingCommandLine(commandLine);
-    if (app.recordingMode)
-        StartRecordingRun(app, foldersMissing);
-    else
-        RecoverWhileNoRecorderRuns(app);
-}
-
-void RunStartedApp(App& app, Recorder& recorder) {
-    // Without a window nothing else runs: no settings, timer or history, and
-    // the run records no session.
-    if (!BuildMainWindow(app, recorder)) {
-        if (app.recordingMode && !app.endedSessionWaits)
-            RemoveRunningSession(app.DataFolder);
-        return;
-    }
-
-    // The three limits go into their fields before the history is trimmed to
-    // the third of them; the fields bring values out of range to 1..100. A file
-    // that cannot be read shows the defaults, which trim nothing.
-    const std::optional<Limits> read = ReadSettings(app.DataFolder);
+// The three limits go into their fields before the history is trimmed to the
+// third of them; the fields bring values out of range to 1..100. A file that
+// cannot be read shows the defaults, which trim nothing.
+LimitsAtStart LoadLimitFields(const std::filesystem::path& dataFolder) {
+    const std::optional<Limits> read = ReadSettings(dataFolder);
     const Limits limits = read.value_or(Limits{});
     platform::SetControlState(control::WeekLimitField, limits.calendarWeeks);
     platform::SetControlState(control::YearLimitField, limits.years);
     platform::SetControlState(control::HistoryLimitField, limits.historyItems);
-    app.limitsAtStart = {platform::ControlState(control::WeekLimitField),
-                         platform::ControlState(control::YearLimitField),
-                         platform::ControlState(control::HistoryLimitField)};
-    app.settingsRead = read.has_value();
+    return {{platform::ControlState(control::WeekLimitField),
+             platform::ControlState(control::YearLimitField),
+             platform::ControlState(control::HistoryLimitField)},
+            read.has_value()};
+}
+
+} // namespace
+
+bool PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine) {
+    MakeChartSurfaces(app.charts);
+
+    app.start.programFile = programFile;
+    app.start.programFolder = FolderPartOf(programFile);
+    app.start.DataFolder = DataFolderFor(programFile);
+    // Without the program's path the data folder would lie in the working
+    // folder, which is never where the data lives.
+    std::optional<FolderFailure> foldersMissing;
+    if (!app.start.programFolder.empty())
+        foldersMissing = CreateDataFolders(app.start.DataFolder);
+
+    app.start.recordingMode = IsRecordingCommandLine(commandLine);
+    if (app.start.recordingMode)
+        return StartRecordingRun(app, foldersMissing);
+    RecoverWhileNoRecorderRuns(app.start.DataFolder);
+    return true;
+}
+
+void RunStartedApp(App& app) {
+    // Without a window nothing else runs: no settings, timer or history, and
+    // the run records no session.
+    if (!BuildMainWindow(app)) {
+        if (app.start.recordingMode && !app.session.endedSessionWaits)
+            RemoveRunningSession(app.start.DataFolder);
+        return;
+    }
+
+    app.limits = LoadLimitFields(app.start.DataFolder);
 
     // Its first tick comes once the event loop waits, after the history step.
-    app.timer = platform::StartTimer(1000, [&app, &recorder] {
-        OnSessionTick(app, recorder);
-        WatchRecording(app, recorder);
+    app.phase.timer = platform::StartTimer(1000, [&app] {
+        OnSessionTick(app.session, app.start, app.recorder);
+        WatchRecording(app.watch, app.notices, app.start, app.recorder);
     });
 
-    LoadHistory(app);
-    if (app.recordingMode)
-        ShowRunningSession(app);
-    app.started = true;
+    LoadHistory(app.start, app.limits);
+    if (app.start.recordingMode)
+        ShowRunningSession(app.session);
+    FinishStart(app.phase, app.notices);
     // An end of the Windows session that came, and was confirmed, during the start.
-    if (app.endOfSessionWaits)
-        RunShutdownSequence(app, recorder);
-    TellRecordingStartFailure(app);
+    if (app.phase.endOfSessionWaits)
+        RunShutdownSequence(app);
+    TellRecordingStartFailure(app.notices);
 
     RunEventLoop(app);
     // A quit message, or a failure to get the next message, ends the loop
     // without a close: the session and the settings must be kept all the same.
-    if (!app.shutdownRan)
-        RunShutdownSequence(app, recorder);
+    if (!app.phase.shutdownRan)
+        RunShutdownSequence(app);
     // No minute is counted once the run is over.
-    if (app.timer != 0) {
-        platform::StopTimer(app.timer);
-        app.timer = 0;
+    if (app.phase.timer != 0) {
+        platform::StopTimer(app.phase.timer);
+        app.phase.timer = 0;
     }
 }
 
 int RunLumidor() {
     // The app owns the chart font, which goes with the run however it ends.
     App app;
-    Recorder recorder;
-    PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText());
-    if (app.anotherRecorderRuns)
-        platform::ShowRunningRecorder(app.DataFolder);
+    if (PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText()))
+        RunStartedApp(app);
     else
-        RunStartedApp(app, recorder);
+        platform::ShowRunningRecorder(app.start.DataFolder);
 
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();

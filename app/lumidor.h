@@ -1,8 +1,7 @@
 // The program's entry: the start sequence, the event loop, the end steps.
 #pragma once
 
-#include "core/app.h"
-#include "recording/recorder.h"
+#include "ui/app.h"
 
 #include <filesystem>
 #include <string_view>
@@ -13,20 +12,18 @@ namespace lumidor {
 // mode the data folder is claimed, an ended session brought back, and the
 // session's switch-on taken and stored as the running session, before any
 // window exists; when another process records into the folder, nothing of
-// that happens and anotherRecorderRuns is set. In viewing mode an ended session
-// is brought back while no recorder runs. No folder is created when the
+// that happens and the result is false. In viewing mode an ended session is
+// brought back while no recorder runs. No folder is created when the
 // program file's path names no folder. A recording start that cannot create
 // the folders or store its session notes why, to be told once the start has
-// finished.
-void PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine);
+// finished. True when the run goes on.
+bool PrepareApp(App& app, const std::filesystem::path& programFile, std::string_view commandLine);
 
 // The rest of the start on a prepared app: the window and its controls, the
 // settings, the timer and the history; then the event loop until the window
-// closes, and the shutdown sequence if the loop ended without it. The timer
-// counts into the recorder, and the shutdown stores what still waits there;
-// like the app, it must outlive the window. Returns at once when the window
-// cannot be created.
-void RunStartedApp(App& app, Recorder& recorder);
+// closes, and the shutdown sequence if the loop ended without it. The app must
+// outlive the window. Returns at once when the window cannot be created.
+void RunStartedApp(App& app);
 
 // The whole run of the program, end steps included: a second recorder of a
 // data folder only asks the running one to show its window. Always 0.

@@ -33,15 +33,15 @@ bool IsAutostartEnabled() {
            !IsStartupItemSwitchedOff(ShortcutFileName);
 }
 
-bool SetAutostart(const App& app, bool enable) {
+bool SetAutostart(const std::filesystem::path& programFile, bool enable) {
     const std::filesystem::path shortcut = ShortcutPath();
     if (shortcut.empty())
         return false;
     if (!enable)
         return platform::RemoveFile(shortcut);
     // A shortcut that Windows keeps switched off would never start recording.
-    return CreateShellShortcut(app.programFile, shortcut, {}, AutorunArgument, ShowNormal, "", 0,
-                               "|", 0) &&
+    return CreateShellShortcut(programFile, shortcut, {}, AutorunArgument, ShowNormal, "", 0, "|",
+                               0) &&
            SwitchStartupItemOn(ShortcutFileName);
 }
 

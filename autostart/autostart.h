@@ -3,8 +3,6 @@
 // record of the setting; Windows keeps a switch of its own for it.
 #pragma once
 
-#include "core/app.h"
-
 #include <filesystem>
 #include <string_view>
 
@@ -24,6 +22,6 @@ bool IsAutostartEnabled();
 // Enabling writes the shortcut to the program file with "/autorun" and turns
 // Windows' switch for it on again; disabling deletes it, and a shortcut that is
 // already gone counts as failure. Windows' switch is left as it is then.
-bool SetAutostart(const App& app, bool enable);
+bool SetAutostart(const std::filesystem::path& programFile, bool enable);
 
 } // namespace lumidor

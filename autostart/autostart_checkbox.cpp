@@ -2,7 +2,7 @@
 
 #include "autostart/autostart.h"
 #include "core/data_folder.h"
-#include "core/failure_notice.h"
+#include "core/message_title.h"
 #include "core/unwritable_folder_text.h"
 #include "platform/toolkit.h"
 
@@ -22,14 +22,14 @@ constexpr std::string_view NotRemovedText =
 
 } // namespace
 
-void HandleAutostartCheckbox(App& app) {
+void HandleAutostartCheckbox(const StartValues& start, FailureNotices& notices) {
     const bool ticked = platform::ControlState(control::AutostartCheckbox) != 0;
     // A shortcut to a program that cannot store what it records would fail
     // at every logon without a word: the tick is refused, and the limit
     // fields stay as they were.
     if (ticked) {
-        if (const std::optional<FolderFailure> failure = ProbeDataFolders(app.DataFolder)) {
-            ShowFailureNotice(app, AutostartRefusedText(*failure));
+        if (const std::optional<FolderFailure> failure = ProbeDataFolders(start.DataFolder)) {
+            ShowFailureNotice(notices, AutostartRefusedText(*failure));
             platform::SetControlState(control::AutostartCheckbox, IsAutostartEnabled() ? 1 : 0);
             return;
         }
@@ -37,7 +37,7 @@ void HandleAutostartCheckbox(App& app) {
     for (const int limitControl : LimitControls)
         platform::EnableControl(limitControl, ticked);
 
-    const bool done = SetAutostart(app, ticked);
+    const bool done = SetAutostart(start.programFile, ticked);
     const std::string_view text =
         ticked ? (done ? EnteredText : NotEnteredText) : (done ? RemovedText : NotRemovedText);
     platform::ShowMessage(MessageTitle, text,

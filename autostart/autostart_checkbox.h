@@ -1,8 +1,9 @@
 // The autostart checkbox (control 24) on "Einstellungen".
 #pragma once
 
-#include "core/app.h"
 #include "core/control_numbers.h"
+#include "core/failure_notice.h"
+#include "core/start_values.h"
 
 #include <array>
 
@@ -20,6 +21,6 @@ inline constexpr std::array<int, 6> LimitControls = {
 // then sets the box to what is really there, which undoes a failed click. A
 // tick while the data folder cannot be written changes nothing but the box
 // back, and says why.
-void HandleAutostartCheckbox(App& app);
+void HandleAutostartCheckbox(const StartValues& start, FailureNotices& notices);
 
 } // namespace lumidor

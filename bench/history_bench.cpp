@@ -35,9 +35,8 @@ void PrepareHistoryList(int limit) {
 void LoadAndTrimAMillionSessions(benchmark::State& state) {
     testing::TempFolder temp;
     fs::create_directory(temp / "Data");
-    App app;
-    app.DataFolder = temp / "Data" / "";
-    const fs::path historyFile = app.DataFolder / HistoryFileName;
+    const fs::path dataFolder = temp / "Data" / "";
+    const fs::path historyFile = dataFolder / HistoryFileName;
 
     // Written once; each run starts from a hard link to it, which the trim's
     // rename replaces without touching the original.
@@ -60,7 +59,7 @@ void LoadAndTrimAMillionSessions(benchmark::State& state) {
         fs::create_hard_link(original, historyFile);
         state.ResumeTiming();
 
-        LoadAndTrimHistory(app, true);
+        LoadAndTrimHistory(dataFolder, true);
     }
     if (platform::ItemCount(control::HistoryList) != limit ||
         fs::file_size(historyFile) != static_cast<std::uintmax_t>(limit) * HistoryRecordSize)

@@ -1,5 +1,5 @@
-#include "core/app.h"
 #include "platform/image.h"
+#include "reports/chart_surfaces.h"
 
 #include <benchmark/benchmark.h>
 

@@ -55,13 +55,12 @@ void ReportAllocations(benchmark::State& state, long long before, const char* na
 void TickInViewingMode(benchmark::State& state) {
     headless::Reset();
     App app;
-    Recorder recorder;
-    BuildMainWindow(app, recorder);
+    BuildMainWindow(app);
     // An uptime of about 117 days: every field shows a number of its own.
     headless::SetPerformanceCounter(true, 101'234'567LL * 10'000'000, 10'000'000);
     const long long before = heapAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
-        OnTimerTick(app, recorder);
+        OnTimerTick(app.start, app.recorder);
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before, "allocations_per_tick");
@@ -71,13 +70,13 @@ BENCHMARK(TickInViewingMode);
 
 // A recording run with its window and its data folders in the folder, at
 // noon of a Wednesday.
-void PrepareRecordingRun(App& app, Recorder& recorder, const testing::TempFolder& temp) {
+void PrepareRecordingRun(App& app, const testing::TempFolder& temp) {
     headless::Reset();
-    BuildMainWindow(app, recorder);
-    app.DataFolder = temp / "Data" / "";
-    app.recordingMode = true;
-    app.started = true;
-    CreateDataFolders(app.DataFolder);
+    BuildMainWindow(app);
+    app.start.DataFolder = temp / "Data" / "";
+    app.start.recordingMode = true;
+    FinishStart(app.phase, app.notices);
+    CreateDataFolders(app.start.DataFolder);
     testing::SetNow(DateFromFields(2011, 10, 19, 12, 0, 30));
 }
 
@@ -87,16 +86,15 @@ void PrepareRecordingRun(App& app, Recorder& recorder, const testing::TempFolder
 void TickWhileRecording(benchmark::State& state) {
     testing::TempFolder temp;
     App app;
-    Recorder recorder;
-    PrepareRecordingRun(app, recorder, temp);
+    PrepareRecordingRun(app, temp);
     headless::SetPerformanceCounter(true, 101'234'567LL * 10'000'000, 10'000'000);
-    app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
-    app.lastTick = app.currentSession.switchOn;
-    app.lastTickUptime = 101'234'567;
+    app.session.current.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
+    app.session.lastTick = app.session.current.switchOn;
+    app.session.lastTickUptime = 101'234'567;
     const long long before = heapAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
-        recorder.TickCounter = 0;
-        OnSessionTick(app, recorder);
+        app.recorder.TickCounter = 0;
+        OnSessionTick(app.session, app.start, app.recorder);
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before, "allocations_per_tick");
@@ -111,23 +109,22 @@ BENCHMARK(TickWhileRecording);
 void CountedMinuteOnRealFiles(benchmark::State& state) {
     testing::TempFolder temp;
     App app;
-    Recorder recorder;
-    PrepareRecordingRun(app, recorder, temp);
+    PrepareRecordingRun(app, temp);
     // Without a switch-on there is no running session to store.
     if (state.range(0) != 0)
-        app.currentSession.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
-    app.lastTick = testing::Now();
-    app.lastTickUptime = MonotonicSeconds();
+        app.session.current.switchOn = DateFromFields(2011, 10, 19, 8, 0, 0);
+    app.session.lastTick = testing::Now();
+    app.session.lastTickUptime = MonotonicSeconds();
     const long long before = heapAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
-        recorder.TickCounter = TicksPerMinute - 1;
+        app.recorder.TickCounter = TicksPerMinute - 1;
         if (state.range(0) != 0)
-            OnSessionTick(app, recorder);
+            OnSessionTick(app.session, app.start, app.recorder);
         else
-            OnTimerTick(app, recorder);
+            OnTimerTick(app.start, app.recorder);
     }
     ReportAllocations(state, before, "allocations_per_minute");
-    benchmark::DoNotOptimize(recorder.CurrentWeekRecord.Minutes[2]);
+    benchmark::DoNotOptimize(app.recorder.CurrentWeekRecord.Minutes[2]);
     headless::Reset();
 }
 BENCHMARK(CountedMinuteOnRealFiles)->ArgName("running_session")->Arg(0)->Arg(1)->UseRealTime();

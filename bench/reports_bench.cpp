@@ -1,6 +1,5 @@
 // The heavy paths of the reports: one chart, one PNG file at level 9, and a
 // large export (100 weeks, 100 years, 10,000 sessions).
-#include "core/app.h"
 #include "core/bytes.h"
 #include "core/control_numbers.h"
 #include "platform/drawing.h"
@@ -12,6 +11,7 @@
 #include "reports/usage_chart.h"
 #include "tests/support/headless_support.h"
 #include "tests/support/temp_folder.h"
+#include "ui/app.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,15 +26,15 @@ struct ReportScene {
 
     ReportScene() {
         headless::Reset();
-        app.DataFolder = temp / "Data" / "";
-        fs::create_directories(app.DataFolder / "Weeks");
-        fs::create_directories(app.DataFolder / "Months");
-        app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-        app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-        app.ChartFont.reset(platform::LoadFont("Arial", 7));
+        app.start.DataFolder = temp / "Data" / "";
+        fs::create_directories(app.start.DataFolder / "Weeks");
+        fs::create_directories(app.start.DataFolder / "Months");
+        app.charts.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
+        app.charts.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
+        app.charts.ChartFont.reset(platform::LoadFont("Arial", 7));
     }
     ~ReportScene() {
-        app.ChartFont.reset();
+        app.charts.ChartFont.reset();
         headless::Reset();
     }
 
@@ -44,7 +44,7 @@ struct ReportScene {
         StoreInt16(bytes.data() + 1, static_cast<std::int16_t>(year));
         for (int day = 0; day < 7; ++day)
             StoreInt32(bytes.data() + 3 + 4 * day, (week * 97 + day * 211) % 1440);
-        testing::WriteFileBytes(app.DataFolder / "Weeks" /
+        testing::WriteFileBytes(app.start.DataFolder / "Weeks" /
                                     (std::to_string(year) + "-" + std::to_string(week) + ".dat"),
                                 bytes);
     }
@@ -53,7 +53,8 @@ struct ReportScene {
         StoreInt16(bytes.data(), static_cast<std::int16_t>(year));
         for (int month = 0; month < 12; ++month)
             StoreInt32(bytes.data() + 2 + 4 * month, (year * 7919 + month * 3001) % 43200);
-        testing::WriteFileBytes(app.DataFolder / "Months" / (std::to_string(year) + ".dat"), bytes);
+        testing::WriteFileBytes(app.start.DataFolder / "Months" / (std::to_string(year) + ".dat"),
+                                bytes);
     }
 };
 
@@ -61,8 +62,9 @@ void DrawWeekChart(benchmark::State& state) {
     ReportScene scene;
     scene.WriteWeek(2011, 42);
     for (auto _ : state) {
-        DrawUsageChart(scene.app.ChartImage, scene.app, 0, "2011-42");
-        benchmark::DoNotOptimize(scene.app.ChartImage.pixels.data());
+        DrawUsageChart(scene.app.charts.ChartImage, scene.app.charts.ChartFont.get(),
+                       scene.app.start.DataFolder, 0, "2011-42");
+        benchmark::DoNotOptimize(scene.app.charts.ChartImage.pixels.data());
     }
 }
 BENCHMARK(DrawWeekChart)->Unit(benchmark::kMicrosecond);
@@ -70,10 +72,11 @@ BENCHMARK(DrawWeekChart)->Unit(benchmark::kMicrosecond);
 void EncodeChartPng(benchmark::State& state) {
     ReportScene scene;
     scene.WriteYear(2011);
-    DrawUsageChart(scene.app.ExportImage, scene.app, 1, "2011");
+    DrawUsageChart(scene.app.charts.ExportImage, scene.app.charts.ChartFont.get(),
+                   scene.app.start.DataFolder, 1, "2011");
     std::size_t size = 0;
     for (auto _ : state) {
-        const auto bytes = EncodePng(scene.app.ExportImage);
+        const auto bytes = EncodePng(scene.app.charts.ExportImage);
         size = bytes ? bytes->size() : 0;
         benchmark::DoNotOptimize(size);
     }
@@ -84,9 +87,11 @@ BENCHMARK(EncodeChartPng)->Unit(benchmark::kMillisecond);
 void WriteChartPngFile(benchmark::State& state) {
     ReportScene scene;
     scene.WriteYear(2011);
-    DrawUsageChart(scene.app.ExportImage, scene.app, 1, "2011");
+    DrawUsageChart(scene.app.charts.ExportImage, scene.app.charts.ChartFont.get(),
+                   scene.app.start.DataFolder, 1, "2011");
     for (auto _ : state)
-        benchmark::DoNotOptimize(WritePngFile(scene.app.ExportImage, scene.temp / "2011.png"));
+        benchmark::DoNotOptimize(
+            WritePngFile(scene.app.charts.ExportImage, scene.temp / "2011.png"));
 }
 BENCHMARK(WriteChartPngFile)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +107,7 @@ void ExportHundredWeeksHundredYearsTenThousandSessions(benchmark::State& state) 
             EncodeHistoryRecord({1300000000 + i * 7200, 1300000000 + i * 7200 + 3600});
         history.insert(history.end(), record.begin(), record.end());
     }
-    testing::WriteFileBytes(scene.app.DataFolder / "History.dat", history);
+    testing::WriteFileBytes(scene.app.start.DataFolder / "History.dat", history);
 
     platform::MainWindowSetup window;
     platform::CreateMainWindow(window);
@@ -113,8 +118,8 @@ void ExportHundredWeeksHundredYearsTenThousandSessions(benchmark::State& state) 
         {control::YearExportList, ControlKind::CheckboxList, 4, 0, 0, 0, 0, ""});
     platform::CreateControl(
         {control::IncludeHistoryCheckbox, ControlKind::Checkbox, 4, 0, 0, 0, 0, ""});
-    FillPeriodList(scene.app, 0, control::WeekExportList);
-    FillPeriodList(scene.app, 1, control::YearExportList);
+    FillPeriodList(scene.app.start.DataFolder, 0, control::WeekExportList);
+    FillPeriodList(scene.app.start.DataFolder, 1, control::YearExportList);
     for (int item = 0; item < 100; ++item) {
         headless::SetItemChecked(control::WeekExportList, item, true);
         headless::SetItemChecked(control::YearExportList, item, true);
@@ -125,7 +130,7 @@ void ExportHundredWeeksHundredYearsTenThousandSessions(benchmark::State& state) 
 
     for (auto _ : state) {
         headless::QueueChosenFolder(folder);
-        ExportHtml(scene.app);
+        ExportHtml(scene.app.charts, scene.app.start.DataFolder);
     }
     state.counters["document bytes"] =
         static_cast<double>(fs::file_size(folder / "Lumidor Export.html"));

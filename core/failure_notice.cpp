@@ -1,21 +1,21 @@
 #include "core/failure_notice.h"
 
-#include "core/app.h"
+#include "core/message_title.h"
 #include "platform/toolkit.h"
 
 namespace lumidor {
 
-bool FailureNoticeMayShow(const App& app) {
-    return app.started && !app.notices.sessionEnds && !app.notices.open;
+bool FailureNoticeMayShow(const FailureNotices& notices) {
+    return !notices.starting && !notices.sessionEnds && !notices.open;
 }
 
-bool ShowFailureNotice(App& app, std::string_view text) {
-    if (!FailureNoticeMayShow(app))
+bool ShowFailureNotice(FailureNotices& notices, std::string_view text) {
+    if (!FailureNoticeMayShow(notices))
         return false;
-    app.notices.open = true;
+    notices.open = true;
     platform::ShowMessage(MessageTitle, text, platform::MessageIcon::Error,
                           platform::MessageButtons::Ok);
-    app.notices.open = false;
+    notices.open = false;
     return true;
 }
 

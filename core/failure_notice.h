@@ -11,6 +11,8 @@
 namespace lumidor {
 
 struct FailureNotices {
+    // The start has not finished: what it found is told once it has.
+    bool starting = true;
     // A notice is on screen; ticks and messages run meanwhile, and no second
     // one opens over it.
     bool open = false;
@@ -19,8 +21,6 @@ struct FailureNotices {
     // A recording start that could not write its data folder, told once the
     // start has finished.
     std::optional<FolderFailure> recordingStart;
-    // Counted minutes in a row that left minutes waiting for their files.
-    int minutesUnwritten = 0;
     // The user has heard in this run that recording fails; once is enough.
     bool recordingTold = false;
     // A close told that limits changed in this run could not be saved; once
@@ -28,13 +28,11 @@ struct FailureNotices {
     bool limitsTold = false;
 };
 
-struct App;
-
 // Whether a notice may come now.
-bool FailureNoticeMayShow(const App& app);
+bool FailureNoticeMayShow(const FailureNotices& notices);
 
 // Shows the text in an error box titled "Lumidor" when a notice may come now;
 // false, and nothing shown, when it may not.
-bool ShowFailureNotice(App& app, std::string_view text);
+bool ShowFailureNotice(FailureNotices& notices, std::string_view text);
 
 } // namespace lumidor

@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "platform/toolkit.h"
 #include "reports/html_export.h"
+#include "session/recording_session.h"
 #include "tests/support/temp_folder.h"
 
 #include <cstddef>
@@ -19,19 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static testing::TempFolder temp;
     if (size == 0)
         return 0;
-    static App prepared = [] {
+    static const StartValues prepared = [] {
         App app;
         PrepareApp(app, temp / "Lumidor.exe", "Lumidor.exe /autorun");
-        return app;
+        return app.start;
     }();
     headless::Reset();
     // A fresh run of the prepared program; the history needs no drawing.
-    App app;
-    app.programFile = prepared.programFile;
-    app.programFolder = prepared.programFolder;
-    app.DataFolder = prepared.DataFolder;
-    app.recordingMode = prepared.recordingMode;
-    app.currentSession.switchOn = DateFromFields(2011, 3, 7, 8, 15, 0);
+    const StartValues start = prepared;
+    RecordingSession session;
+    session.current.switchOn = DateFromFields(2011, 3, 7, 8, 15, 0);
     platform::CreateMainWindow({});
     platform::CreateControl({control::HistoryList, platform::ControlKind::ReportList, 2, 3, 1, 378,
                              264, "PC eingeschaltet"});
@@ -42,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int limit = data[0] % 100 + 1;
     platform::SetControlState(control::HistoryLimitField, limit);
 
-    const std::filesystem::path file = app.DataFolder / HistoryFileName;
+    const std::filesystem::path file = start.DataFolder / HistoryFileName;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
     const std::size_t records = (size - 1) / 8;
 
-    LoadAndTrimHistory(app, true);
+    LoadAndTrimHistory(start.DataFolder, true);
     const std::size_t rows = static_cast<std::size_t>(platform::ItemCount(control::HistoryList));
     if (rows != std::min<std::size_t>(records, static_cast<std::size_t>(limit)))
         __builtin_trap();
@@ -57,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (records > static_cast<std::size_t>(limit) ? kept != rows * 8 : kept != size - 1)
         __builtin_trap();
 
-    AddStartRow(app);
-    AppendSession(app);
-    AppendSession(app);
+    AddStartRow(session.current.switchOn);
+    AppendSession(session, start);
+    AppendSession(session, start);
     // One record, after the last whole one.
     if (std::filesystem::file_size(file) != kept / 8 * 8 + 8)
         __builtin_trap();
-    HistoryRowsHtml(app.DataFolder);
+    HistoryRowsHtml(start.DataFolder);
     headless::Reset();
     return 0;
 }

@@ -34,14 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Wednesday 19 October 2011: week 42.
     const DateValue now = DateFromFields(2011, 10, 19, 12, 0, 0);
     const std::size_t split = size / 2;
-    WriteBytes(WeekFilePath(app.DataFolder, now), data, split);
-    WriteBytes(YearFilePath(app.DataFolder, now), data + split, size - split);
+    WriteBytes(WeekFilePath(app.start.DataFolder, now), data, split);
+    WriteBytes(YearFilePath(app.start.DataFolder, now), data + split, size - split);
 
     Recorder recorder;
-    ReadUsageRecords(app.DataFolder, now, recorder);
+    ReadUsageRecords(app.start.DataFolder, now, recorder);
     const Recorder before = recorder;
     CountMinute(recorder, now);
-    WriteUsageRecords(app.DataFolder, now, recorder);
+    WriteUsageRecords(app.start.DataFolder, now, recorder);
 
     // A matching record gains exactly one minute, on Wednesday and in October.
     if (before.CurrentWeekRecord.Week == 42 && before.CurrentWeekRecord.Year == 2011 &&
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
 
     Recorder reread;
-    ReadUsageRecords(app.DataFolder, now, reread);
+    ReadUsageRecords(app.start.DataFolder, now, reread);
     if (!(reread.CurrentWeekRecord == recorder.CurrentWeekRecord) ||
         !(reread.CurrentYearRecord == recorder.CurrentYearRecord))
         __builtin_trap();
@@ -63,18 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t holds = size > 0 ? data[0] : 0;
     for (int minute = 0; minute < 4; ++minute) {
         if (holds & (1u << (2 * minute)))
-            headless::HoldFile(WeekFilePath(app.DataFolder, now), true);
+            headless::HoldFile(WeekFilePath(app.start.DataFolder, now), true);
         if (holds & (2u << (2 * minute)))
-            headless::HoldFile(YearFilePath(app.DataFolder, now), (holds >> minute) & 1u);
-        ReadUsageRecords(app.DataFolder, now, reread);
+            headless::HoldFile(YearFilePath(app.start.DataFolder, now), (holds >> minute) & 1u);
+        ReadUsageRecords(app.start.DataFolder, now, reread);
         CountMinute(reread, now);
-        WriteUsageRecords(app.DataFolder, now, reread);
+        WriteUsageRecords(app.start.DataFolder, now, reread);
         headless::ReleaseHeldFiles();
     }
-    if (!StoreUnsavedRecords(app.DataFolder, reread))
+    if (!StoreUnsavedRecords(app.start.DataFolder, reread))
         __builtin_trap();
     Recorder last;
-    ReadUsageRecords(app.DataFolder, now, last);
+    ReadUsageRecords(app.start.DataFolder, now, last);
     if (weekOnDisk.Week == 42 && weekOnDisk.Year == 2011 && weekOnDisk.Minutes[2] < INT32_MAX - 4 &&
         last.CurrentWeekRecord.Minutes[2] != weekOnDisk.Minutes[2] + 4)
         __builtin_trap();
@@ -84,8 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Drawing renders text too, which is slow: one chart per input.
     if (size % 2 == 0)
-        DrawUsageChart(app.ChartImage, app, 0, "2011-42");
+        DrawUsageChart(app.charts.ChartImage, app.charts.ChartFont.get(), app.start.DataFolder, 0,
+                       "2011-42");
     else
-        DrawUsageChart(app.ExportImage, app, 1, "2011");
+        DrawUsageChart(app.charts.ExportImage, app.charts.ChartFont.get(), app.start.DataFolder, 1,
+                       "2011");
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "core/limits.h"
 #include "history/history_file.h"
 #include "platform/toolkit.h"
-#include "recording/running_session.h"
 
 #include <vector>
 
@@ -26,14 +25,14 @@ DateValue ReadBackCell(int row, int column) {
 
 } // namespace
 
-void LoadAndTrimHistory(const App& app, bool mayRewriteFile) {
+void LoadAndTrimHistory(const std::filesystem::path& dataFolder, bool mayRewriteFile) {
     // Without the field there is no limit to trim to: its 0 would keep one
     // record. The list then shows as many rows as any limit could.
     const bool limitKnown = platform::ControlExists(control::HistoryLimitField);
     const int limit = limitKnown
                           ? LimitAsFieldHoldsIt(platform::ControlState(control::HistoryLimitField))
                           : MostKept;
-    const std::filesystem::path file = app.DataFolder / HistoryFileName;
+    const std::filesystem::path file = dataFolder / HistoryFileName;
     const std::optional<HistoryTail> tail = ReadHistoryTail(file, static_cast<std::size_t>(limit));
     if (!tail)
         return;
@@ -55,34 +54,13 @@ void LoadAndTrimHistory(const App& app, bool mayRewriteFile) {
     ReplaceHistoryFile(file, kept);
 }
 
-int AddStartRow(const App& app) {
-    return platform::AddItem(control::HistoryList, SessionLabel(app.currentSession.switchOn));
+int AddStartRow(DateValue switchOn) {
+    return platform::AddItem(control::HistoryList, SessionLabel(switchOn));
 }
 
-void AppendSession(App& app) {
-    AppendSession(app, CurrentDate());
-}
-
-void AppendSession(App& app, DateValue switchOff) {
-    if (!app.recordingMode || app.sessionAppended)
-        return;
-    app.currentSession.switchOff = switchOff;
-    const AppendOutcome outcome =
-        AppendHistoryRecord(app.DataFolder / HistoryFileName, app.currentSession);
-    // A record in the file is never appended again, even one not known to be
-    // on disk.
-    app.sessionAppended = outcome != AppendOutcome::NotWritten;
-    if (outcome != AppendOutcome::Stored) {
-        // The next start brings it back, with this switch-off rather than that
-        // of its last counted minute, or finds it in History.dat.
-        if (!app.endedSessionWaits)
-            WriteRunningSession(app.DataFolder, app.currentSession);
-        return;
-    }
-    // Kept until now, so the session comes back if the end comes before this.
-    // A file that holds an earlier recorder's session is not this run's.
-    if (!app.endedSessionWaits)
-        RemoveRunningSession(app.DataFolder);
+void ShowSwitchOff(int row, DateValue switchOff) {
+    if (row >= 0)
+        platform::SetCellText(control::HistoryList, row, 1, SessionLabel(switchOff));
 }
 
 } // namespace lumidor

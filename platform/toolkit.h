@@ -1,12 +1,14 @@
 // The window toolkit: one main window, numbered controls on the pages of a tab
-// panel, a status bar, a notification icon, the event queue, message boxes,
-// the folder chooser and a one-second timer that needs no window.
+// panel, a status bar, a notification icon, message boxes, the folder chooser
+// and a one-second timer that needs no window. What the system and the user
+// tell the program comes as events (platform/events.h).
 //
 // Controls are addressed by their number. Operations on a number that names no
 // control, or that the control's kind does not support, do nothing and give
 // an empty or zero result.
 #pragma once
 
+#include "platform/events.h"
 #include "platform/image.h"
 #include "platform/scale.h"
 
@@ -34,36 +36,6 @@ struct MainWindowSetup {
 
 // A fixed frame with title bar, system menu and minimise button.
 bool CreateMainWindow(const MainWindowSetup& setup);
-
-// The window messages the program handles, by their Windows numbers.
-inline constexpr unsigned MessageClose = 16;
-inline constexpr unsigned MessageQueryEndSession = 17;
-inline constexpr unsigned MessageEndSession = 22;
-inline constexpr unsigned MessageSysCommand = 274;
-inline constexpr unsigned MessagePowerBroadcast = 0x218;
-inline constexpr std::uintptr_t SysCommandMinimize = 0xF020;
-inline constexpr std::uintptr_t SysCommandClose = 0xF060;
-// A system command is told by these bits; Windows uses the four below them.
-inline constexpr std::uintptr_t SysCommandMask = 0xFFF0;
-// The window now stands on a display of another scale; the low word of the
-// first parameter holds the new dots per inch. The toolkit has taken the new
-// scale before the callback sees this message: the window's DPI, the place
-// Windows suggests, the controls' font and the icons; the callback lays the
-// controls out anew.
-inline constexpr unsigned MessageDpiChanged = 0x02E0;
-// The first parameter of the power broadcast: the computer goes to sleep or
-// hibernation, or runs again after it (automatically, or because a user is
-// there: Windows sends both, in either order).
-inline constexpr std::uintptr_t PowerSuspend = 4;
-inline constexpr std::uintptr_t PowerResumeSuspend = 7;
-inline constexpr std::uintptr_t PowerResumeAutomatic = 0x12;
-
-// Sees every message of the main window before the toolkit. A result ends the
-// message there; nullopt lets the toolkit handle it as usual (a close then
-// becomes the close event, a minimise minimises).
-using WindowCallback = std::function<std::optional<std::intptr_t>(
-    unsigned message, std::uintptr_t first, std::intptr_t second)>;
-void InstallWindowCallback(WindowCallback callback);
 
 // The dots per inch of the display the main window stands on; before there
 // is a window, those of the primary display. BaseDpi is 100 %.
@@ -160,50 +132,6 @@ void EnableControl(int control, bool enabled);
 void ShowControl(int control, bool shown);
 // An image view shows a copy of the image at its top-left corner.
 void ShowImage(int control, const Image& image);
-
-// ---- events -------------------------------------------------------------------
-
-enum class EventType {
-    Control,
-    NotificationIcon,
-    Close,
-    // Another copy of the program, started while this one records, asks it to
-    // show its window (platform/recorder_claim.h).
-    ShowRequest,
-    // The taskbar was created anew (Explorer started again, or it is ready at
-    // last at logon). An icon the program had is given to it again at once;
-    // one that it could not take before may be added now.
-    TaskbarCreated,
-};
-
-enum class ControlEventKind {
-    SelectionChanged, // tab panel: selected tab changed; drop-down list: selection changed
-    Clicked,          // buttons and check boxes; a plain click on the tab strip
-    FocusGained,
-    FocusLost,
-    ListOpened,
-    ListClosed,
-    Other,
-};
-
-enum class IconEventKind {
-    LeftButtonDown,
-    RightButtonDown,
-    LeftDoubleClick,
-    RightDoubleClick,
-    Other,
-};
-
-struct Event {
-    EventType type = EventType::Close;
-    int control = -1;
-    ControlEventKind controlKind = ControlEventKind::Other;
-    IconEventKind iconKind = IconEventKind::Other;
-};
-
-// Waits without a time limit. Timer procedures and the window callback run
-// while it waits.
-Event WaitForEvent();
 
 // ---- dialogs ------------------------------------------------------------------
 

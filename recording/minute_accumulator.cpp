@@ -13,20 +13,20 @@ void CountMinute(Recorder& recorder, DateValue now) {
               MonthOfDate(now) - 1);
 }
 
-bool CountTick(const App& app, Recorder& recorder, DateValue now) {
+bool CountTick(const StartValues& start, Recorder& recorder, DateValue now) {
     ++recorder.TickCounter;
-    if (!app.recordingMode || recorder.TickCounter != TicksPerMinute)
+    if (!start.recordingMode || recorder.TickCounter != TicksPerMinute)
         return false;
     recorder.TickCounter = 0;
-    ReadUsageRecords(app.DataFolder, now, recorder);
+    ReadUsageRecords(start.DataFolder, now, recorder);
     CountMinute(recorder, now);
-    WriteUsageRecords(app.DataFolder, now, recorder);
+    WriteUsageRecords(start.DataFolder, now, recorder);
     return true;
 }
 
-void OnTimerTick(const App& app, Recorder& recorder) {
+void OnTimerTick(const StartValues& start, Recorder& recorder) {
     const std::int64_t uptime = CurrentUptime();
-    CountTick(app, recorder, app.recordingMode ? CurrentDate() : InvalidDate);
+    CountTick(start, recorder, start.recordingMode ? CurrentDate() : InvalidDate);
     ShowUptime(uptime);
 }
 

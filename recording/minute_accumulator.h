@@ -5,8 +5,8 @@
 // A counted minute is 60 delivered ticks, not 60 seconds of clock time.
 #pragma once
 
-#include "core/app.h"
 #include "core/date.h"
+#include "core/start_values.h"
 #include "recording/recorder.h"
 
 namespace lumidor {
@@ -16,12 +16,12 @@ inline constexpr int TicksPerMinute = 60;
 // The timer procedure without a recording session to follow (viewing mode,
 // and tests of the counting alone): reads the uptime first and shows it last,
 // and counts the tick in between.
-void OnTimerTick(const App& app, Recorder& recorder);
+void OnTimerTick(const StartValues& start, Recorder& recorder);
 
 // Counts one tick; in recording mode every 60th is one minute of the moment,
 // which names both files and picks both counters. True when a minute was
 // counted.
-bool CountTick(const App& app, Recorder& recorder, DateValue now);
+bool CountTick(const StartValues& start, Recorder& recorder, DateValue now);
 
 // Adds one minute of the moment to the records. A record of another week or
 // year is first replaced by a fresh one with zero counters, and the minute is

@@ -7,25 +7,31 @@
 
 namespace lumidor {
 
-void FitChartViewToDpi(App& app, int dpi) {
-    app.chartDpi = dpi;
-    app.ChartImage = MakeImage(platform::ScaleToDpi(ChartImageWidth, dpi),
-                               platform::ScaleToDpi(ChartImageHeight, dpi));
-    // At 96 dots per inch ChartFont and the default font are the screen's too.
-    const bool base = dpi == platform::BaseDpi;
-    app.ScreenChartFont.reset(base ? nullptr
-                                   : platform::LoadFont(ChartFontFamily, ChartFontPoints, dpi));
-    app.ScreenAxisFont.reset(base ? nullptr : platform::LoadDefaultFont(dpi));
+void MakeChartSurfaces(ChartSurfaces& charts) {
+    charts.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
+    charts.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
+    charts.ChartFont.reset(platform::LoadFont(ChartFontFamily, ChartFontPoints));
 }
 
-void ShowSelectedChart(App& app) {
+void FitChartViewToDpi(ChartSurfaces& charts, int dpi) {
+    charts.chartDpi = dpi;
+    charts.ChartImage = MakeImage(platform::ScaleToDpi(ChartImageWidth, dpi),
+                                  platform::ScaleToDpi(ChartImageHeight, dpi));
+    // At 96 dots per inch ChartFont and the default font are the screen's too.
+    const bool base = dpi == platform::BaseDpi;
+    charts.screenChartFont.reset(base ? nullptr
+                                      : platform::LoadFont(ChartFontFamily, ChartFontPoints, dpi));
+    charts.screenAxisFont.reset(base ? nullptr : platform::LoadDefaultFont(dpi));
+}
+
+void ShowSelectedChart(ChartSurfaces& charts, const std::filesystem::path& dataFolder) {
     const platform::Font* labelFont =
-        app.ScreenChartFont ? app.ScreenChartFont.get() : app.ChartFont.get();
-    DrawUsageChart(app.ChartImage, app, platform::ControlState(control::ViewSelector),
+        charts.screenChartFont ? charts.screenChartFont.get() : charts.ChartFont.get();
+    DrawUsageChart(charts.ChartImage, dataFolder, platform::ControlState(control::ViewSelector),
                    platform::ControlText(control::PeriodSelector),
-                   {app.chartDpi, app.ScreenAxisFont.get(), labelFont});
-    platform::ShowImage(control::ChartView, app.ChartImage);
-    app.chartShown = true;
+                   {charts.chartDpi, charts.screenAxisFont.get(), labelFont});
+    platform::ShowImage(control::ChartView, charts.ChartImage);
+    charts.chartShown = true;
 }
 
 } // namespace lumidor

@@ -2,17 +2,19 @@
 // the window's scale.
 #pragma once
 
-#include "core/app.h"
+#include "reports/chart_surfaces.h"
+
+#include <filesystem>
 
 namespace lumidor {
 
 // Makes ChartImage and the screen fonts for a display of this many dots per
 // inch: the picture grows with the chart view, the chart is drawn at that
 // resolution rather than stretched.
-void FitChartViewToDpi(App& app, int dpi);
+void FitChartViewToDpi(ChartSurfaces& charts, int dpi);
 
 // Draws the chart of the view selector's index and the period selector's text
 // (empty without a selection) on ChartImage and shows it in the chart view.
-void ShowSelectedChart(App& app);
+void ShowSelectedChart(ChartSurfaces& charts, const std::filesystem::path& dataFolder);
 
 } // namespace lumidor

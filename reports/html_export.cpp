@@ -1,6 +1,7 @@
 #include "reports/html_export.h"
 
 #include "core/control_numbers.h"
+#include "core/message_title.h"
 #include "history/history_file.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
@@ -24,18 +25,19 @@ constexpr int CaptionFromBottom = 14;
 
 // The image lines of every ticked item of an export list, in list order; the
 // charts go into the batch.
-std::string ExportTickedPeriods(App& app, int view, int control,
-                                const std::filesystem::path& exportFolder, PngBatch& charts) {
+std::string ExportTickedPeriods(ChartSurfaces& surfaces, const std::filesystem::path& dataFolder,
+                                int view, int control, const std::filesystem::path& exportFolder,
+                                PngBatch& charts) {
     std::string lines;
     const int count = platform::ItemCount(control);
     for (int item = 0; item < count; ++item) {
         if (!platform::IsItemChecked(control, item))
             continue;
         const std::string periodText = platform::CellText(control, item, 0);
-        DrawExportChart(app, view, periodText);
+        DrawExportChart(surfaces, dataFolder, view, periodText);
         // A file that cannot be written is left out; the document still names it.
         if (auto path = FileInFolder(exportFolder / ExportImagesFolderName, periodText + ".png"))
-            AddToPngBatch(charts, app.ExportImage, *path);
+            AddToPngBatch(charts, surfaces.ExportImage, *path);
         lines += ExportImageLine(periodText);
     }
     return lines;
@@ -47,12 +49,13 @@ void ShowExportMessage(std::string_view text, platform::MessageIcon icon) {
 
 } // namespace
 
-void DrawExportChart(App& app, int view, const std::string& periodText) {
-    Image& image = app.ExportImage;
-    DrawUsageChart(image, app, view, periodText);
+void DrawExportChart(ChartSurfaces& charts, const std::filesystem::path& dataFolder, int view,
+                     const std::string& periodText) {
+    Image& image = charts.ExportImage;
+    DrawUsageChart(image, charts.ChartFont.get(), dataFolder, view, periodText);
     if (CanDrawOn(image)) {
         const std::string caption = (view == WeekView ? " Woche: " : " Jahr: ") + periodText + " ";
-        platform::DrawTextOnImage(image, app.ChartFont.get(), CaptionX,
+        platform::DrawTextOnImage(image, charts.ChartFont.get(), CaptionX,
                                   image.height - CaptionFromBottom, caption, Black, &White);
     }
 }
@@ -69,7 +72,7 @@ std::string HistoryRowsHtml(const std::filesystem::path& dataFolder) {
     return rows;
 }
 
-void ExportHtml(App& app) {
+void ExportHtml(ChartSurfaces& surfaces, const std::filesystem::path& dataFolder) {
     const std::filesystem::path exportFolder =
         platform::ChooseFolder(ExportChooserCaption, std::filesystem::path(ExportInitialSelection));
     if (exportFolder.empty())
@@ -78,13 +81,13 @@ void ExportHtml(App& app) {
     platform::MakeFolder(exportFolder / ExportImagesFolderName);
 
     PngBatch charts = StartPngBatch();
-    const std::string weekImages =
-        ExportTickedPeriods(app, WeekView, control::WeekExportList, exportFolder, charts);
-    const std::string yearImages =
-        ExportTickedPeriods(app, YearView, control::YearExportList, exportFolder, charts);
+    const std::string weekImages = ExportTickedPeriods(
+        surfaces, dataFolder, WeekView, control::WeekExportList, exportFolder, charts);
+    const std::string yearImages = ExportTickedPeriods(
+        surfaces, dataFolder, YearView, control::YearExportList, exportFolder, charts);
     FinishPngBatch(charts);
     const std::string historyRows = platform::ControlState(control::IncludeHistoryCheckbox) != 0
-                                        ? HistoryRowsHtml(app.DataFolder)
+                                        ? HistoryRowsHtml(dataFolder)
                                         : std::string();
 
     if (weekImages.empty() && yearImages.empty() && historyRows.empty()) {

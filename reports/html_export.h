@@ -3,7 +3,7 @@
 // picks.
 #pragma once
 
-#include "core/app.h"
+#include "reports/chart_surfaces.h"
 
 #include <filesystem>
 #include <string>
@@ -21,13 +21,14 @@ inline constexpr std::string_view ExportDoneMessage = "Daten wurden exportiert!"
 
 // Draws the period's chart on ExportImage with its caption (" Woche: 2011-5 "
 // or " Jahr: 2011 "), as it goes into Images/<period>.png.
-void DrawExportChart(App& app, int view, const std::string& periodText);
+void DrawExportChart(ChartSurfaces& charts, const std::filesystem::path& dataFolder, int view,
+                     const std::string& periodText);
 
 // The table rows of every whole record of the history file, as far as it
 // could be read; empty when the file is missing or empty.
 std::string HistoryRowsHtml(const std::filesystem::path& dataFolder);
 
 // The export button: chooser, charts, document and the closing message.
-void ExportHtml(App& app);
+void ExportHtml(ChartSurfaces& surfaces, const std::filesystem::path& dataFolder);
 
 } // namespace lumidor

@@ -37,9 +37,9 @@ std::vector<std::string> PeriodTextsOf(const std::vector<platform::FolderEntry>&
     return texts;
 }
 
-void FillPeriodList(const App& app, int view, int control) {
+void FillPeriodList(const std::filesystem::path& dataFolder, int view, int control) {
     platform::ClearItems(control);
-    const auto entries = platform::ListFolder(UsageFolder(app.DataFolder, view));
+    const auto entries = platform::ListFolder(UsageFolder(dataFolder, view));
     const std::vector<std::string> texts =
         entries ? PeriodTextsOf(*entries) : std::vector<std::string>{};
     const bool selectsCurrent = control == control::PeriodSelector;

@@ -2,7 +2,6 @@
 // one item per entry of the week or year folder, listed anew on every fill.
 #pragma once
 
-#include "core/app.h"
 #include "core/data_folder.h"
 #include "core/date.h"
 #include "platform/files.h"
@@ -33,6 +32,6 @@ std::vector<std::string> PeriodTextsOf(const std::vector<platform::FolderEntry>&
 
 // Refills a list (21, 32 or 34) from the view's usage folder; the period
 // selector (21) then selects the current period when it is listed.
-void FillPeriodList(const App& app, int view, int control);
+void FillPeriodList(const std::filesystem::path& dataFolder, int view, int control);
 
 } // namespace lumidor

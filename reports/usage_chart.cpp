@@ -67,11 +67,12 @@ constexpr int LabelLeft = 2;
 
 // The minute counters of the period's usage file, Monday .. Sunday or January
 // .. December. Cleared on every call: a short or missing file leaves zeros.
-std::array<std::int32_t, 12> CountersOf(const App& app, int view, std::string_view periodText) {
+std::array<std::int32_t, 12> CountersOf(const std::filesystem::path& dataFolder, int view,
+                                        std::string_view periodText) {
     const bool weekView = view == WeekView;
     std::array<std::uint8_t, YearRecordSize> bytes{};
     const std::string fileName = std::string(periodText) + ".dat";
-    if (auto path = FileInFolder(UsageFolder(app.DataFolder, view), fileName)) {
+    if (auto path = FileInFolder(UsageFolder(dataFolder, view), fileName)) {
         if (const platform::ScopedFile file{platform::OpenForReading(*path)})
             platform::ReadBytes(file.get(), bytes.data(),
                                 weekView ? WeekRecordSize : YearRecordSize);
@@ -118,8 +119,8 @@ int YearBarHeight(std::int32_t minutes) {
     return RoundHalfToEven(days * YearLayout.pixelsPerUnit);
 }
 
-void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText,
-                    const ChartStyle& style) {
+void DrawUsageChart(Image& image, const std::filesystem::path& dataFolder, int view,
+                    std::string_view periodText, const ChartStyle& style) {
     if (!CanDrawOn(image))
         return;
     const bool weekView = view == WeekView;
@@ -131,7 +132,7 @@ void DrawUsageChart(Image& image, const App& app, int view, std::string_view per
 
     FillBox(image, 0, 0, width, height, White);
 
-    const std::array<std::int32_t, 12> counters = CountersOf(app, view, periodText);
+    const std::array<std::int32_t, 12> counters = CountersOf(dataFolder, view, periodText);
 
     // The axis text in the surface's default font, the rest in the chart font.
     platform::DrawTextOnImage(image, style.axisFont, scaled(layout.axisTextX),
@@ -158,8 +159,10 @@ void DrawUsageChart(Image& image, const App& app, int view, std::string_view per
     }
 }
 
-void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText) {
-    DrawUsageChart(image, app, view, periodText, {platform::BaseDpi, nullptr, app.ChartFont.get()});
+void DrawUsageChart(Image& image, const platform::Font* chartFont,
+                    const std::filesystem::path& dataFolder, int view,
+                    std::string_view periodText) {
+    DrawUsageChart(image, dataFolder, view, periodText, {platform::BaseDpi, nullptr, chartFont});
 }
 
 } // namespace lumidor

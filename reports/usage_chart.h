@@ -4,12 +4,12 @@
 // lies 20 rows lower on the taller export image.
 #pragma once
 
-#include "core/app.h"
 #include "platform/drawing.h"
 #include "platform/image.h"
 #include "platform/scale.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -39,9 +39,10 @@ struct ChartStyle {
 // file. View 0 is the week view, any other the year view. A missing or short
 // file counts as zeros. Every place and size of the chart is its 96-dpi value
 // grown by the style's scale, measured from the image's bottom edge.
-void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText,
-                    const ChartStyle& style);
-// At 96 dots per inch with ChartFont, as for the exported files.
-void DrawUsageChart(Image& image, const App& app, int view, std::string_view periodText);
+void DrawUsageChart(Image& image, const std::filesystem::path& dataFolder, int view,
+                    std::string_view periodText, const ChartStyle& style);
+// At 96 dots per inch with this chart font (ChartFont), as for the exported files.
+void DrawUsageChart(Image& image, const platform::Font* chartFont,
+                    const std::filesystem::path& dataFolder, int view, std::string_view periodText);
 
 } // namespace lumidor

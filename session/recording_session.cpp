@@ -1,11 +1,9 @@
 #include "session/recording_session.h"
 
-#include "core/control_numbers.h"
-#include "core/date_text.h"
 #include "history/ended_session.h"
 #include "history/history.h"
+#include "history/history_file.h"
 #include "platform/recorder_claim.h"
-#include "platform/toolkit.h"
 #include "recording/minute_accumulator.h"
 #include "recording/running_session.h"
 #include "recording/uptime.h"
@@ -19,160 +17,186 @@ namespace {
 // holds it only while it brings back an ended session.
 constexpr std::chrono::milliseconds RecorderPatience{2000};
 
-bool SessionOpen(const App& app) {
-    return app.sessionState == SessionState::Recording ||
-           app.sessionState == SessionState::EndAsked;
+bool SessionOpen(const RecordingSession& session) {
+    return session.state == SessionState::Recording || session.state == SessionState::EndAsked;
 }
 
 // The open session on disk, for the next start should this run end without its
 // shutdown. A file that holds an earlier recorder's session is not written over.
 // True when it was stored.
-bool StoreRunningSession(const App& app, DateValue lastMoment) {
-    return !app.endedSessionWaits &&
-           WriteRunningSession(app.DataFolder, {app.currentSession.switchOn, lastMoment});
+bool StoreRunningSession(const RecordingSession& session, const std::filesystem::path& dataFolder,
+                         DateValue lastMoment) {
+    return !session.endedSessionWaits &&
+           WriteRunningSession(dataFolder, {session.current.switchOn, lastMoment});
 }
 
 // The moments the next tick's gap is measured from.
-void NoteRunning(App& app, DateValue moment, std::int64_t uptime) {
-    app.lastTick = moment;
-    app.lastTickUptime = uptime;
+void NoteRunning(RecordingSession& session, DateValue moment, std::int64_t uptime) {
+    session.lastTick = moment;
+    session.lastTickUptime = uptime;
 }
 
 // Ends the current session at the moment: appended to History.dat with that
 // switch-off (an earlier recorder's session still waiting goes first, as it
 // began earlier), Session.dat removed once it is there, and the switch-off shown
 // in the session's row.
-void EndSessionAt(App& app, DateValue moment) {
-    if (app.endedSessionWaits)
-        app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
-    AppendSession(app, moment);
-    if (app.startRow >= 0)
-        platform::SetCellText(control::HistoryList, app.startRow, 1,
-                              SessionLabel(app.currentSession.switchOff));
+void EndSessionAt(RecordingSession& session, const StartValues& start, DateValue moment) {
+    if (session.endedSessionWaits)
+        session.endedSessionWaits = !RecoverEndedSession(start.DataFolder);
+    AppendSession(session, start, moment);
+    ShowSwitchOff(session.row, session.current.switchOff);
 }
 
 // Begins a new session at the moment: its switch-on, its file and its row. An
 // ended session whose append failed stays in Session.dat, where its end left
 // it, for a later end or start to bring back; the new one is then not stored
 // over it.
-void BeginSessionAt(App& app, DateValue moment, std::int64_t uptime) {
-    if (!app.sessionAppended) {
-        EndSessionAt(app, app.currentSession.switchOff);
-        if (!app.sessionAppended)
-            app.endedSessionWaits = true;
+void BeginSessionAt(RecordingSession& session, const StartValues& start, DateValue moment,
+                    std::int64_t uptime) {
+    if (!session.appended) {
+        EndSessionAt(session, start, session.current.switchOff);
+        if (!session.appended)
+            session.endedSessionWaits = true;
     }
-    app.currentSession = {moment, InvalidDate};
-    app.sessionAppended = false;
-    app.sessionState = SessionState::Recording;
-    NoteRunning(app, moment, uptime);
-    StoreRunningSession(app, moment);
-    app.startRow = AddStartRow(app);
+    session.current = {moment, InvalidDate};
+    session.appended = false;
+    session.state = SessionState::Recording;
+    NoteRunning(session, moment, uptime);
+    StoreRunningSession(session, start.DataFolder, moment);
+    session.row = AddStartRow(session.current.switchOn);
 }
 
 // Whether the tick shows that the computer ran again after a sleep, or ran
 // all along after a suspend that did not put it to sleep.
-bool RunsAgain(const App& app, std::int64_t uptime) {
-    return uptime - app.lastTickUptime > GapSeconds ||
-           uptime - app.asleepSinceUptime > SleepThatDidNotHappenSeconds;
+bool RunsAgain(const RecordingSession& session, std::int64_t uptime) {
+    return uptime - session.lastTickUptime > GapSeconds ||
+           uptime - session.asleepSinceUptime > SleepThatDidNotHappenSeconds;
 }
 
 // A tick in recording mode, before its minute is counted. A gap on the
 // monotonic clock ends the open session at its last tick and begins a new one
 // now; a wall clock that jumped without such a gap was set, and splits nothing.
-void FollowRunningTime(App& app, DateValue now, std::int64_t uptime) {
-    switch (app.sessionState) {
+void FollowRunningTime(RecordingSession& session, const StartValues& start, DateValue now,
+                       std::int64_t uptime) {
+    switch (session.state) {
     case SessionState::Recording:
     case SessionState::EndAsked:
-        if (uptime - app.lastTickUptime > GapSeconds) {
-            EndSessionAt(app, app.lastTick);
-            BeginSessionAt(app, now, uptime);
+        if (uptime - session.lastTickUptime > GapSeconds) {
+            EndSessionAt(session, start, session.lastTick);
+            BeginSessionAt(session, start, now, uptime);
         }
         break;
     case SessionState::Asleep:
-        if (RunsAgain(app, uptime))
-            BeginSessionAt(app, now, uptime);
+        if (RunsAgain(session, uptime))
+            BeginSessionAt(session, start, now, uptime);
         break;
     case SessionState::Ended:
         break;
     }
-    NoteRunning(app, now, uptime);
+    NoteRunning(session, now, uptime);
 }
 
 } // namespace
 
-bool StartRecording(App& app) {
-    if (platform::ClaimRecorder(app.DataFolder, RecorderPatience) ==
-        platform::RecorderClaim::HeldElsewhere) {
-        app.anotherRecorderRuns = true;
-        return false;
-    }
-    app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
-    app.currentSession = {CurrentDate(), InvalidDate};
-    app.sessionAppended = false;
-    app.sessionState = SessionState::Recording;
-    NoteRunning(app, app.currentSession.switchOn, MonotonicSeconds());
-    return StoreRunningSession(app, app.currentSession.switchOn);
+RecordingStart StartRecording(RecordingSession& session, const std::filesystem::path& dataFolder) {
+    if (platform::ClaimRecorder(dataFolder, RecorderPatience) ==
+        platform::RecorderClaim::HeldElsewhere)
+        return RecordingStart::AnotherRecorderRuns;
+    session.endedSessionWaits = !RecoverEndedSession(dataFolder);
+    session.current = {CurrentDate(), InvalidDate};
+    session.appended = false;
+    session.state = SessionState::Recording;
+    NoteRunning(session, session.current.switchOn, MonotonicSeconds());
+    return StoreRunningSession(session, dataFolder, session.current.switchOn)
+               ? RecordingStart::Stored
+               : RecordingStart::NotStored;
 }
 
-void ShowRunningSession(App& app) {
-    app.startRow = AddStartRow(app);
+void ShowRunningSession(RecordingSession& session) {
+    session.row = AddStartRow(session.current.switchOn);
     // The run has demonstrably run until now, however long its start took.
-    NoteRunning(app, CurrentDate(), MonotonicSeconds());
+    NoteRunning(session, CurrentDate(), MonotonicSeconds());
 }
 
-void OnSessionTick(App& app, Recorder& recorder) {
-    if (!app.recordingMode) {
-        OnTimerTick(app, recorder);
+void OnSessionTick(RecordingSession& session, const StartValues& start, Recorder& recorder) {
+    if (!start.recordingMode) {
+        OnTimerTick(start, recorder);
         return;
     }
     const std::int64_t uptime = CurrentUptime();
     const DateValue now = CurrentDate();
-    FollowRunningTime(app, now, uptime);
-    if (CountTick(app, recorder, now) && SessionOpen(app))
-        StoreRunningSession(app, now);
+    FollowRunningTime(session, start, now, uptime);
+    if (CountTick(start, recorder, now) && SessionOpen(session))
+        StoreRunningSession(session, start.DataFolder, now);
     ShowUptime(uptime);
 }
 
-void OnSuspend(App& app) {
-    if (!app.recordingMode || !SessionOpen(app))
+void OnSuspend(RecordingSession& session, const StartValues& start) {
+    if (!start.recordingMode || !SessionOpen(session))
         return;
-    EndSessionAt(app, CurrentDate());
-    app.sessionState = SessionState::Asleep;
-    app.asleepSinceUptime = MonotonicSeconds();
+    EndSessionAt(session, start, CurrentDate());
+    session.state = SessionState::Asleep;
+    session.asleepSinceUptime = MonotonicSeconds();
 }
 
-void OnResume(App& app) {
-    if (!app.recordingMode || app.sessionState != SessionState::Asleep)
+void OnResume(RecordingSession& session, const StartValues& start) {
+    if (!start.recordingMode || session.state != SessionState::Asleep)
         return;
-    BeginSessionAt(app, CurrentDate(), MonotonicSeconds());
+    BeginSessionAt(session, start, CurrentDate(), MonotonicSeconds());
 }
 
-void OnEndAsked(App& app, Recorder& recorder) {
-    StoreUnsavedRecords(app.DataFolder, recorder);
-    if (!app.recordingMode || !SessionOpen(app))
+void OnEndAsked(RecordingSession& session, const StartValues& start, Recorder& recorder) {
+    StoreUnsavedRecords(start.DataFolder, recorder);
+    if (!start.recordingMode || !SessionOpen(session))
         return;
-    StoreRunningSession(app, CurrentDate());
-    app.sessionState = SessionState::EndAsked;
+    StoreRunningSession(session, start.DataFolder, CurrentDate());
+    session.state = SessionState::EndAsked;
 }
 
-void OnEndCancelled(App& app) {
-    if (app.sessionState == SessionState::EndAsked)
-        app.sessionState = SessionState::Recording;
+void OnEndCancelled(RecordingSession& session) {
+    if (session.state == SessionState::EndAsked)
+        session.state = SessionState::Recording;
 }
 
-void EndRecording(App& app) {
-    if (!app.recordingMode)
+void EndRecording(RecordingSession& session, const StartValues& start) {
+    if (!start.recordingMode)
         return;
-    if (SessionOpen(app))
-        EndSessionAt(app, CurrentDate());
-    else if (!app.sessionAppended)
-        EndSessionAt(app, app.currentSession.switchOff);
-    else if (app.endedSessionWaits)
-        app.endedSessionWaits = !RecoverEndedSession(app.DataFolder);
-    app.sessionState = SessionState::Ended;
+    if (SessionOpen(session))
+        EndSessionAt(session, start, CurrentDate());
+    else if (!session.appended)
+        EndSessionAt(session, start, session.current.switchOff);
+    else if (session.endedSessionWaits)
+        session.endedSessionWaits = !RecoverEndedSession(start.DataFolder);
+    session.state = SessionState::Ended;
     // Nothing is counted any more: another recorder may start.
-    if (app.sessionAppended)
+    if (session.appended)
         platform::ReleaseRecorderClaim();
+}
+
+void AppendSession(RecordingSession& session, const StartValues& start) {
+    AppendSession(session, start, CurrentDate());
+}
+
+void AppendSession(RecordingSession& session, const StartValues& start, DateValue switchOff) {
+    if (!start.recordingMode || session.appended)
+        return;
+    session.current.switchOff = switchOff;
+    const AppendOutcome outcome =
+        AppendHistoryRecord(start.DataFolder / HistoryFileName, session.current);
+    // A record in the file is never appended again, even one not known to be
+    // on disk.
+    session.appended = outcome != AppendOutcome::NotWritten;
+    if (outcome != AppendOutcome::Stored) {
+        // The next start brings it back, with this switch-off rather than that
+        // of its last counted minute, or finds it in History.dat.
+        if (!session.endedSessionWaits)
+            WriteRunningSession(start.DataFolder, session.current);
+        return;
+    }
+    // Kept until now, so the session comes back if the end comes before this.
+    // A file that holds an earlier recorder's session is not this run's.
+    if (!session.endedSessionWaits)
+        RemoveRunningSession(start.DataFolder);
 }
 
 } // namespace lumidor

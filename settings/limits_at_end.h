@@ -14,6 +14,15 @@
 
 namespace lumidor {
 
+// What the start put into the limit fields, as the fields held it: a field
+// that holds another value at the end was changed in this run.
+struct LimitsAtStart {
+    Limits shown;
+    // Whether the start read them from Settings.ini (a missing file gives the
+    // defaults). When not, they are stand-ins that trim no history.
+    bool read = false;
+};
+
 // One value per limit; none where it is not known.
 struct KnownLimits {
     std::optional<std::int32_t> calendarWeeks;

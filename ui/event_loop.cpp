@@ -13,14 +13,15 @@ namespace {
 // The period selector lists the recorded periods of the chosen view anew, and
 // the chart is drawn for the period now selected.
 void ShowGrafikTab(App& app) {
-    FillPeriodList(app, platform::ControlState(control::ViewSelector), control::PeriodSelector);
-    ShowSelectedChart(app);
+    FillPeriodList(app.start.DataFolder, platform::ControlState(control::ViewSelector),
+                   control::PeriodSelector);
+    ShowSelectedChart(app.charts, app.start.DataFolder);
 }
 
 // Both export lists are rebuilt, so earlier check marks are gone.
 void ShowExportTab(App& app) {
-    FillPeriodList(app, WeekView, control::WeekExportList);
-    FillPeriodList(app, YearView, control::YearExportList);
+    FillPeriodList(app.start.DataFolder, WeekView, control::WeekExportList);
+    FillPeriodList(app.start.DataFolder, YearView, control::YearExportList);
 }
 
 struct TabChange {
@@ -57,8 +58,8 @@ void OnViewSelector(App& app) {
     else if (view == 1)
         platform::SetControlText(control::PeriodCaption, "Jahr:");
     // Every event of the selector counts, also opening and closing its list.
-    FillPeriodList(app, view, control::PeriodSelector);
-    ShowSelectedChart(app);
+    FillPeriodList(app.start.DataFolder, view, control::PeriodSelector);
+    ShowSelectedChart(app.charts, app.start.DataFolder);
 }
 
 void ShowMainWindowInFront() {
@@ -84,13 +85,13 @@ void OnControlEvent(App& app, const platform::Event& event) {
         OnViewSelector(app);
         return;
     case control::PeriodSelector:
-        ShowSelectedChart(app);
+        ShowSelectedChart(app.charts, app.start.DataFolder);
         return;
     case control::AutostartCheckbox:
-        HandleAutostartCheckbox(app);
+        HandleAutostartCheckbox(app.start, app.notices);
         return;
     case control::ExportButton:
-        ExportHtml(app);
+        ExportHtml(app.charts, app.start.DataFolder);
         return;
     default:
         return;
@@ -111,7 +112,7 @@ void HandleEvent(App& app, const platform::Event& event) {
         return;
     case platform::EventType::TaskbarCreated:
         // The notification area is new and may take an icon it refused.
-        KeepNotificationIcon(app);
+        KeepNotificationIcon(app.start, app.phase);
         return;
     case platform::EventType::ShowRequest:
         // A second start of the recorder: the user wants to see the one that runs.

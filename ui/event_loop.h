@@ -2,8 +2,8 @@
 // window is closed.
 #pragma once
 
-#include "core/app.h"
-#include "platform/toolkit.h"
+#include "platform/events.h"
+#include "ui/app.h"
 
 namespace lumidor {
 

@@ -44,25 +44,23 @@ void CreateTabControls(int tab, int dpi) {
 
 } // namespace
 
-bool BuildMainWindow(App& app, Recorder& recorder) {
+bool BuildMainWindow(App& app) {
     // Made at the primary display's scale; a window that opens on a display
     // of another scale is laid out anew for it.
     const int startDpi = platform::WindowDpi();
     platform::MainWindowSetup window = ui::ScaledWindowSetup(startDpi);
-    window.visible = !app.recordingMode;
-    window.iconFile = app.programFile;
+    window.visible = !app.start.recordingMode;
+    window.iconFile = app.start.programFile;
     if (!platform::CreateMainWindow(window))
         return false;
 
-    platform::InstallWindowCallback(
-        [&app, &recorder](unsigned message, std::uintptr_t first, std::intptr_t second) {
-            return HandleWindowMessage(app, recorder, message, first, second);
-        });
+    platform::InstallSystemEventHandler(
+        [&app](const platform::SystemEvent& event) { return HandleSystemEvent(app, event); });
 
     // A window without status bar still works; a notification icon that the
     // taskbar does not take yet is asked for again.
     platform::CreateStatusBar(ui::StatusTexts[ui::Aktuell]);
-    KeepNotificationIcon(app);
+    KeepNotificationIcon(app.start, app.phase);
 
     const int dpi = platform::WindowDpi();
     platform::CreateControl(ui::ScaledSetup(ui::TabPanelSetup, dpi));
@@ -73,7 +71,7 @@ bool BuildMainWindow(App& app, Recorder& recorder) {
     if (dpi != startDpi)
         platform::FitMainWindow(platform::ScaleToDpi(ui::ClientWidth, dpi),
                                 platform::ScaleToDpi(ui::ClientHeight, dpi));
-    FitChartViewToDpi(app, dpi);
+    FitChartViewToDpi(app.charts, dpi);
 
     // The shortcut is asked for again; while it is absent the limit captions
     // and fields are greyed out, their values still loaded.

@@ -6,31 +6,32 @@ namespace lumidor {
 namespace {
 
 // Only a recorder has the icon, and the shutdown removes it for good.
-bool IconWanted(const App& app) {
-    return app.recordingMode && !app.shutdownRan;
+bool IconWanted(const StartValues& start, const RunPhase& phase) {
+    return start.recordingMode && !phase.shutdownRan;
 }
 
-void StopRetrying(App& app) {
-    if (app.iconRetryTimer == 0)
+void StopRetrying(RunPhase& phase) {
+    if (phase.iconRetryTimer == 0)
         return;
-    platform::StopTimer(app.iconRetryTimer);
-    app.iconRetryTimer = 0;
+    platform::StopTimer(phase.iconRetryTimer);
+    phase.iconRetryTimer = 0;
 }
 
 } // namespace
 
-void KeepNotificationIcon(App& app) {
-    if (IconWanted(app) && !platform::NotificationIconExists() &&
-        platform::AddNotificationIcon(app.programFile, 0))
+void KeepNotificationIcon(const StartValues& start, RunPhase& phase) {
+    if (IconWanted(start, phase) && !platform::NotificationIconExists() &&
+        platform::AddNotificationIcon(start.programFile, 0))
         platform::SetNotificationTooltip(ui::NotificationTooltip);
 
-    if (!IconWanted(app) || platform::NotificationIconExists()) {
-        StopRetrying(app);
+    if (!IconWanted(start, phase) || platform::NotificationIconExists()) {
+        StopRetrying(phase);
         return;
     }
-    if (app.iconRetryTimer == 0)
-        app.iconRetryTimer = platform::StartTimer(NotificationIconRetryMilliseconds,
-                                                  [&app] { KeepNotificationIcon(app); });
+    if (phase.iconRetryTimer == 0)
+        phase.iconRetryTimer =
+            platform::StartTimer(NotificationIconRetryMilliseconds,
+                                 [&start, &phase] { KeepNotificationIcon(start, phase); });
 }
 
 } // namespace lumidor

@@ -5,7 +5,8 @@
 // given every icon again.
 #pragma once
 
-#include "core/app.h"
+#include "core/start_values.h"
+#include "ui/run_phase.h"
 
 namespace lumidor {
 
@@ -16,6 +17,6 @@ inline constexpr unsigned NotificationIconRetryMilliseconds = 5000;
 // While the notification area refuses it, a timer asks again every few
 // seconds; the timer ends once the icon is there or no longer wanted. Called
 // at start, when the taskbar was created anew, and by that timer.
-void KeepNotificationIcon(App& app);
+void KeepNotificationIcon(const StartValues& start, RunPhase& phase);
 
 } // namespace lumidor

@@ -6,12 +6,13 @@
 
 namespace lumidor {
 
-void TellUnsavedLimits(App& app, platform::FileFailure why) {
-    if (app.notices.limitsTold)
+void TellUnsavedLimits(FailureNotices& notices, const std::filesystem::path& dataFolder,
+                       platform::FileFailure why) {
+    if (notices.limitsTold)
         return;
-    const FolderFailure failure{app.DataFolder / SettingsFileName, why};
-    if (ShowFailureNotice(app, LimitsNotSavedText(failure)))
-        app.notices.limitsTold = true;
+    const FolderFailure failure{dataFolder / SettingsFileName, why};
+    if (ShowFailureNotice(notices, LimitsNotSavedText(failure)))
+        notices.limitsTold = true;
 }
 
 } // namespace lumidor

@@ -4,13 +4,16 @@
 // someone's data may be viewed in peace.
 #pragma once
 
-#include "core/app.h"
+#include "core/failure_notice.h"
 #include "platform/files.h"
+
+#include <filesystem>
 
 namespace lumidor {
 
 // After the save of a close that left limits changed in this run unsaved:
 // tells once per run that they were not saved, and why.
-void TellUnsavedLimits(App& app, platform::FileFailure why);
+void TellUnsavedLimits(FailureNotices& notices, const std::filesystem::path& dataFolder,
+                       platform::FileFailure why);
 
 } // namespace lumidor

@@ -30,7 +30,7 @@ platform::MainWindowSetup ScaledWindowSetup(int dpi) {
     return window;
 }
 
-void LayOutForWindowDpi(App& app) {
+void LayOutForWindowDpi(ChartSurfaces& charts, const std::filesystem::path& dataFolder) {
     const int dpi = platform::WindowDpi();
     const platform::MainWindowSetup window = ScaledWindowSetup(dpi);
     platform::FitMainWindow(window.clientWidth, window.clientHeight);
@@ -41,9 +41,9 @@ void LayOutForWindowDpi(App& app) {
             platform::SetColumnWidth(layout.number, 0, ScaleToDpi(layout.columnWidth, dpi));
     }
     platform::SetColumnWidth(control::HistoryList, 1, ScaleToDpi(HistorySecondColumnWidth, dpi));
-    FitChartViewToDpi(app, dpi);
-    if (app.chartShown)
-        ShowSelectedChart(app);
+    FitChartViewToDpi(charts, dpi);
+    if (charts.chartShown)
+        ShowSelectedChart(charts, dataFolder);
 }
 
 } // namespace lumidor::ui

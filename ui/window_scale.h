@@ -4,8 +4,10 @@
 // another scale.
 #pragma once
 
-#include "core/app.h"
+#include "reports/chart_surfaces.h"
 #include "ui/control_layout.h"
+
+#include <filesystem>
 
 namespace lumidor::ui {
 
@@ -19,6 +21,6 @@ platform::MainWindowSetup ScaledWindowSetup(int dpi);
 // Lays the window out for the toolkit's DPI: client area, tab panel, every
 // control and list column, and the chart tab's picture and fonts (the chart
 // shown is drawn anew). Tabs, items, selections and values stay.
-void LayOutForWindowDpi(App& app);
+void LayOutForWindowDpi(ChartSurfaces& charts, const std::filesystem::path& dataFolder);
 
 } // namespace lumidor::ui

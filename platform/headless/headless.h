@@ -168,8 +168,8 @@ void RefuseControl(int number);
 // The dots per inch of the display, before the window is made (100 %: 96).
 void SetDisplayDpi(int dpi);
 // Windows moves the window to a display of another scale: the window takes
-// the new DPI and is sent the DPI-changed message. Returns its result.
-std::intptr_t MoveToDisplayOfDpi(int dpi);
+// the new DPI, and the program hears of the new scale. Returns its answer.
+platform::SystemAnswer MoveToDisplayOfDpi(int dpi);
 
 bool StatusBarExists();
 std::string StatusText();
@@ -196,12 +196,20 @@ bool ToolkitReleased();
 
 // ---- toolkit: what a user or Windows does ------------------------------------
 
-// Sends a window message as Windows would: the window callback first, then the
-// toolkit's default handling (a close becomes the close event, a minimise
-// minimises, a system close command sends the close message). Returns the
-// result the sender receives.
-std::intptr_t SendWindowMessage(unsigned message, std::uintptr_t first = 0,
-                                std::intptr_t second = 0);
+// What Windows tells the program, as the Win32 toolkit translates its
+// messages: the system event handler first, then, unless it refused, what
+// Windows does by default (a close asked for becomes the close event, a
+// minimise command minimises, a close command asks the window to close).
+// Nothing happens without a main window. Returns the program's answer.
+platform::SystemAnswer RaiseSystemEvent(const platform::SystemEvent& event);
+inline platform::SystemAnswer RaiseSystemEvent(platform::SystemEventType type) {
+    return RaiseSystemEvent(platform::SystemEvent{type});
+}
+// The end of the Windows session, confirmed with its kind.
+inline platform::SystemAnswer
+EndWindowsSession(platform::SessionEndKind kind = platform::SessionEndKind::ShutDown) {
+    return RaiseSystemEvent({platform::SystemEventType::EndOfSessionConfirmed, kind});
+}
 
 // The user selects a tab: the tab panel reports a selection change.
 void SelectTab(int index);

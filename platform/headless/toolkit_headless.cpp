@@ -22,7 +22,7 @@ struct ToolkitState {
     bool visible = false;
     bool minimized = false;
     bool inFront = false;
-    platform::WindowCallback callback;
+    platform::SystemEventHandler systemEventHandler;
 
     bool statusBarExists = false;
     std::string statusText;
@@ -143,10 +143,11 @@ void SetDisplayDpi(int dpi) {
     toolkit.dpi = dpi;
 }
 
-std::intptr_t MoveToDisplayOfDpi(int dpi) {
+platform::SystemAnswer MoveToDisplayOfDpi(int dpi) {
     toolkit.dpi = dpi;
-    const auto first = static_cast<std::uintptr_t>(dpi) << 16 | static_cast<std::uintptr_t>(dpi);
-    return SendWindowMessage(platform::MessageDpiChanged, first, 0);
+    platform::SystemEvent event{platform::SystemEventType::DisplayScaleChanged};
+    event.dpi = dpi;
+    return RaiseSystemEvent(event);
 }
 
 bool StatusBarExists() {
@@ -201,33 +202,33 @@ bool ToolkitReleased() {
     return toolkit.released;
 }
 
-std::intptr_t SendWindowMessage(unsigned message, std::uintptr_t first, std::intptr_t second) {
+platform::SystemAnswer RaiseSystemEvent(const platform::SystemEvent& event) {
     if (!toolkit.mainWindowExists)
-        return 0;
-    if (toolkit.callback) {
-        if (std::optional<std::intptr_t> result = toolkit.callback(message, first, second))
-            return *result;
+        return platform::SystemAnswer::Refused;
+    platform::SystemAnswer answer = platform::SystemAnswer::AsUsual;
+    if (toolkit.systemEventHandler) {
+        // A copy: the handler may install another one while it runs.
+        const platform::SystemEventHandler handler = toolkit.systemEventHandler;
+        answer = handler(event);
     }
-    // What the toolkit and Windows do by default.
-    switch (message) {
-    case platform::MessageClose:
+    if (answer == platform::SystemAnswer::Refused)
+        return answer;
+    // What the toolkit and Windows do then.
+    switch (event.type) {
+    case platform::SystemEventType::CloseAsked:
         toolkit.events.push_back(platform::Event{});
-        return 0;
-    case platform::MessageQueryEndSession:
-    case platform::MessagePowerBroadcast:
-        return 1;
-    case platform::MessageSysCommand:
-        // Windows uses the low four bits itself and ignores them here.
-        if ((first & 0xFFF0) == platform::SysCommandMinimize) {
-            toolkit.minimized = true;
-            toolkit.inFront = false;
-        } else if ((first & 0xFFF0) == platform::SysCommandClose) {
-            return SendWindowMessage(platform::MessageClose, 0, 0);
-        }
-        return 0;
+        break;
+    case platform::SystemEventType::MinimizeCommand:
+        toolkit.minimized = true;
+        toolkit.inFront = false;
+        break;
+    case platform::SystemEventType::CloseCommand:
+        RaiseSystemEvent({platform::SystemEventType::CloseAsked});
+        break;
     default:
-        return 0;
+        break;
     }
+    return answer;
 }
 
 void SelectTab(int index) {
@@ -351,8 +352,8 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
     return true;
 }
 
-void InstallWindowCallback(WindowCallback callback) {
-    toolkit.callback = std::move(callback);
+void InstallSystemEventHandler(SystemEventHandler handler) {
+    toolkit.systemEventHandler = std::move(handler);
 }
 
 int WindowDpi() {

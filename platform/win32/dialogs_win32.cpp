@@ -1,5 +1,5 @@
 // Message boxes. Their modal loop dispatches the thread's messages, so timers
-// and the window callback go on running while one is open.
+// and the system event handler go on running while one is open.
 #include "platform/win32/text_win32.h"
 #include "platform/win32/toolkit_win32.h"
 

@@ -1,6 +1,11 @@
 // The window toolkit on Win32, shared by its files:
-//   window_win32.cpp    main window, window callback, status bar, notification
-//                       icon, the event queue and its message pump, release
+//   main_window_win32.cpp       main window, status bar, the system event
+//                               handler, the event queue and its message pump,
+//                               release
+//   window_procedure_win32.cpp  the main window's procedure: Windows' messages
+//                               translated into the program's events
+//   notification_icon_win32.cpp the notification icon
+//   window_scale_win32.cpp      the window's font and icons at its scale
 //   controls_win32.cpp  tab panel with one page window per tab, the numbered
 //                       controls and their operations, control notifications
 //   dialogs_win32.cpp   message boxes
@@ -53,7 +58,7 @@ struct Toolkit {
     HICON scaledIcon = nullptr;
     HICON scaledSmallIcon = nullptr;
     int dpi = 96;
-    platform::WindowCallback callback;
+    platform::SystemEventHandler systemEventHandler;
     // The control that had the focus when the window was last deactivated.
     HWND lastFocus = nullptr;
 
@@ -85,6 +90,25 @@ inline constexpr int UpDownIdBase = 1000;
 inline constexpr UINT NotificationIconMessage = WM_APP + 1;
 
 void QueueControlEvent(int control, platform::ControlEventKind kind);
+// The program's answer; AsUsual without a handler.
+platform::SystemAnswer RaiseSystemEvent(const platform::SystemEvent& event);
+
+// From window_procedure_win32.cpp.
+LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM first, LPARAM second);
+
+// From notification_icon_win32.cpp: the icon given to a taskbar created anew,
+// and made anew at the window's scale.
+void GiveIconToNewTaskbar();
+void SetNotificationIconForDpi();
+
+// From window_scale_win32.cpp: the dialog font of the scale (the stock GUI
+// font where it cannot be made), the title bar's and taskbar's icons at the
+// window's scale, the move to a display of another scale, and freeing what
+// they made.
+void MakeFontForDpi(int dpi);
+void SetIconsForDpi();
+void AdoptDpi(int dpi, const RECT& suggested);
+void FreeScaledResources();
 
 // From controls_win32.cpp, for the main window's procedure.
 void TranslateCommand(WPARAM first, LPARAM second);

@@ -111,7 +111,7 @@ TEST_F(HardEnd, TheRunningSessionIsOnDiskFromTheStartUntilItIsAppended) {
         seen.push_back(RunningSession());
         testing::AdvanceClock(3600);
         closed = testing::Now();
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_FALSE(headless::ScriptRanOut());
@@ -212,7 +212,7 @@ TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
                            platform::CellText(control::HistoryList, rows - 1, 1)};
             headless::ReleaseHeldFiles();
             headless::SetWriteBudget(-1);
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
         EXPECT_FALSE(headless::ScriptRanOut());
@@ -245,7 +245,8 @@ TEST_F(HardEnd, ABroughtBackSessionIsFlushedBeforeItsRunningSessionGoes) {
         testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
         testing::WriteFileBytes(SessionFile(), Bytes(Ended));
         headless::StartJournal(data);
-        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+        headless::QueueStep(
+            [] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); });
         EXPECT_EQ(RunLumidor(), 0);
         std::vector<std::string> calls = headless::Journal();
         std::erase_if(calls, [](const std::string& call) {
@@ -277,7 +278,7 @@ TEST_F(HardEnd, ARecordingStartNeverWritesItsSessionOverOneNotYetBroughtBack) {
             afterAMinute = RunningSession();
             headless::ReleaseHeldFiles();
             closed = testing::Now();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
         const HistoryRecord runningAfterAMinute =
@@ -345,7 +346,7 @@ TEST_F(HardEnd, AViewingCopyTrimsTheHistoryOnlyWhileItHoldsTheClaim) {
         headless::QueueStep([&] {
             rows = platform::ItemCount(control::HistoryList);
             claimHeld = headless::RecorderClaimHeld();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
         EXPECT_EQ(rows, 30);
@@ -369,7 +370,7 @@ TEST_F(HardEnd, AViewingCopyBesideTheRecorderLeavesItsSessionAlone) {
         visible = headless::MainWindowVisible();
         claimHeld = headless::RecorderClaimHeld();
         rows = platform::ItemCount(control::HistoryList);
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_TRUE(visible);
@@ -395,11 +396,11 @@ TEST_F(HardEnd, TheRecorderGivesUpItsClaimOnceTheSessionIsAppended) {
             if (historyHeld)
                 headless::HoldFile(HistoryFile(), true);
             Ticks(60);
-            headless::SendWindowMessage(platform::MessageQueryEndSession);
-            headless::SendWindowMessage(platform::MessageEndSession, 1);
+            headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
+            headless::EndWindowsSession();
             held.push_back(headless::RecorderClaimHeld());
             headless::ReleaseHeldFiles();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
             held.push_back(headless::RecorderClaimHeld());
         });
         EXPECT_EQ(RunLumidor(), 0);
@@ -415,7 +416,7 @@ TEST_F(HardEnd, WithoutClaimsARecorderStillRecords) {
     headless::SetCommandLine("\"Lumidor.exe\" /autorun");
     headless::QueueStep([] {
         Ticks(60);
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()),
@@ -438,7 +439,8 @@ TEST_F(HardEnd, WithoutClaimsOnlyARecorderBringsBackAnEndedSession) {
         fs::remove(HistoryFile());
         testing::WriteFileBytes(SessionFile(), Bytes(Ended));
         headless::MakeRecorderClaimsUnavailable();
-        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+        headless::QueueStep(
+            [] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); });
         EXPECT_EQ(RunLumidor(), 0);
         const std::vector<HistoryRecord> history = testing::ReadHistoryFile(HistoryFile());
         if (c.broughtBack) {
@@ -467,7 +469,7 @@ TEST_F(HardEnd, TheRecorderShowsItsWindowWhenASecondStartAsks) {
     });
     headless::QueueStep([&] {
         visible.push_back(headless::MainWindowVisible());
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_EQ(visible, (std::vector<bool>{false, true, true}));

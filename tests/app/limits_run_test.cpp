@@ -134,7 +134,7 @@ TEST_F(LimitsRun, ARunSavesOnlyItsOwnChangesAndDeletesNothingByLimitsItNeverRead
                 headless::ReleaseHeldFiles();
             testing::AdvanceClock(600);
             c.duringTheRun();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
         EXPECT_FALSE(headless::ScriptRanOut());

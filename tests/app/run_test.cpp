@@ -46,7 +46,7 @@ TEST_F(Run, RecordingRunEndsWhenAnotherProgramClosesTheWindow) {
     headless::QueueStep([&] {
         seenRunning = headless::MainWindowExists() && !headless::MainWindowVisible() &&
                       headless::NotificationIconPresent();
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_TRUE(seenRunning);
@@ -97,7 +97,7 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
     std::int32_t afterFiftyNine = 0;
     std::int32_t afterSixty = 0;
     std::int32_t octoberAfterSixty = 0;
-    std::intptr_t endSessionAnswer = 0;
+    platform::SystemAnswer endSessionAnswer = platform::SystemAnswer::Refused;
     std::size_t historyAfterQuestion = 0;
     std::size_t historyAfterEndSession = 0;
     auto wednesday = [&] {
@@ -123,15 +123,15 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
                                                  year.data(), YearRecordSize))
                                 .Minutes[9];
         testing::AdvanceClock(3600);
-        endSessionAnswer = headless::SendWindowMessage(platform::MessageQueryEndSession);
+        endSessionAnswer = headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
         historyAfterQuestion = testing::ReadHistoryFile(data / "History.dat").size();
-        headless::SendWindowMessage(platform::MessageEndSession, 1);
+        headless::EndWindowsSession();
         historyAfterEndSession = testing::ReadHistoryFile(data / "History.dat").size();
     });
     // The process lives on (Windows would end it); later a plain close comes.
     headless::QueueStep([] {
         testing::AdvanceClock(60);
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_FALSE(headless::ScriptRanOut());
@@ -139,7 +139,7 @@ TEST_F(Run, RecordingSessionCountsPrunesSavesAndAppendsOnce) {
     EXPECT_EQ(afterFiftyNine, 100);
     EXPECT_EQ(afterSixty, 101);
     EXPECT_EQ(octoberAfterSixty, 501);
-    EXPECT_EQ(endSessionAnswer, 1);
+    EXPECT_EQ(endSessionAnswer, platform::SystemAnswer::AsUsual);
     EXPECT_EQ(historyAfterQuestion, 1u);
     EXPECT_EQ(historyAfterEndSession, 2u);
     EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
@@ -167,7 +167,7 @@ TEST_F(Run, ViewingSessionSavesTheLimitsTheUserSetAndRecordsNothing) {
         headless::DeliverTicks(120);
         platform::SetControlState(control::WeekLimitField, 2);
         platform::SetControlState(control::HistoryLimitField, 250);
-        headless::SendWindowMessage(platform::MessageSysCommand, platform::SysCommandClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseCommand);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_TRUE(headless::ShownMessages().empty());
@@ -231,7 +231,7 @@ TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
         headless::QueueStep([&] {
             headless::DeliverTicks(90);
             headless::StartJournal(data);
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
 
@@ -279,7 +279,8 @@ TEST_F(Run, ALimitFieldThatCouldNotBeCreatedLimitsNothing) {
         testing::WriteFileText(data / "Settings.ini", settings);
         if (c.field >= 0)
             headless::RefuseControl(c.field);
-        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+        headless::QueueStep(
+            [] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); });
 
         EXPECT_EQ(RunLumidor(), 0);
         EXPECT_FALSE(headless::ScriptRanOut());
@@ -315,8 +316,8 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
             headless::StartJournal(data);
             testing::AdvanceClock(600);
             if (ending.windowsSessionEndFirst) {
-                headless::SendWindowMessage(platform::MessageQueryEndSession);
-                headless::SendWindowMessage(platform::MessageEndSession, 1);
+                headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
+                headless::EndWindowsSession();
             }
             testing::AdvanceClock(60);
             headless::EndMessageLoop();
@@ -343,13 +344,14 @@ TEST_F(Run, ALoopEndedWithoutACloseStillShutsDownOnce) {
 TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
     struct Arrival {
         std::string_view name;
-        std::vector<std::pair<unsigned, std::uintptr_t>> messages;
+        std::vector<platform::SystemEvent> events;
         int afterControl;
         bool goesOn; // recording goes on after the start
     };
-    const std::pair<unsigned, std::uintptr_t> question{platform::MessageQueryEndSession, 0};
-    const std::pair<unsigned, std::uintptr_t> confirmed{platform::MessageEndSession, 1};
-    const std::pair<unsigned, std::uintptr_t> cancelled{platform::MessageEndSession, 0};
+    using platform::SystemEventType;
+    const platform::SystemEvent question{SystemEventType::EndOfSessionAsked};
+    const platform::SystemEvent confirmed{SystemEventType::EndOfSessionConfirmed};
+    const platform::SystemEvent cancelled{SystemEventType::EndOfSessionCancelled};
     const Arrival arrivals[] = {
         {"session end before the controls", {question, confirmed}, control::YearsCaption, false},
         {"session end after the limit fields",
@@ -361,7 +363,7 @@ TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
          control::HistoryLimitField,
          true},
         {"close after the limit fields",
-         {{platform::MessageClose, 0}},
+         {{SystemEventType::CloseAsked}},
          control::HistoryLimitField,
          false},
     };
@@ -375,10 +377,10 @@ TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
         WriteTenWeeksAndSixYears(data);
         testing::WriteFileText(data / "Settings.ini", settings);
         testing::SetNow(start);
-        std::vector<std::intptr_t> answers;
+        std::vector<platform::SystemAnswer> answers;
         headless::WhenControlCreated(arrival.afterControl, [&] {
-            for (const auto& [message, first] : arrival.messages)
-                answers.push_back(headless::SendWindowMessage(message, first));
+            for (const platform::SystemEvent& event : arrival.events)
+                answers.push_back(headless::RaiseSystemEvent(event));
         });
         bool iconAfterStart = true;
         bool timerAfterStart = true;
@@ -389,14 +391,14 @@ TEST_F(Run, ACloseOrSessionEndDuringTheStartWaitsForTheStartToFinish) {
             testing::AdvanceClock(120);
             headless::DeliverTicks(120);
             weekAfterTicks = testing::ReadFileBytes(data / "Weeks" / "2011-10.dat");
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
 
-        const bool sessionEnd = arrival.messages.front().first == platform::MessageQueryEndSession;
-        const std::vector<std::intptr_t> expectedAnswers =
-            sessionEnd ? std::vector<std::intptr_t>{1, 0} : std::vector<std::intptr_t>{0};
-        EXPECT_EQ(answers, expectedAnswers);
+        const bool sessionEnd = arrival.events.front().type == SystemEventType::EndOfSessionAsked;
+        // The Windows session may end; nothing is refused.
+        EXPECT_EQ(answers, std::vector<platform::SystemAnswer>(arrival.events.size(),
+                                                               platform::SystemAnswer::AsUsual));
         // A close ends the run before the script runs.
         EXPECT_EQ(headless::ScriptRanOut(), false);
         if (sessionEnd) {
@@ -454,7 +456,7 @@ TEST_F(Run, AProgramFolderThatCannotBeWrittenStartsWithEmptyData) {
             limits[2] = platform::ControlState(control::HistoryLimitField);
             historyRows = platform::ItemCount(control::HistoryList);
             headless::DeliverTicks(61);
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
         EXPECT_FALSE(headless::ScriptRanOut());
@@ -477,7 +479,7 @@ TEST_F(Run, ViewingRunShowsTheWindowAtOnce) {
     bool seenVisible = false;
     headless::QueueStep([&] {
         seenVisible = headless::MainWindowVisible() && !headless::NotificationIconPresent();
-        headless::SendWindowMessage(platform::MessageSysCommand, platform::SysCommandClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseCommand);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_TRUE(seenVisible);

@@ -203,23 +203,23 @@ void Play(const Action& action) {
         testing::AdvanceClock(action.seconds);
         return;
     case Step::Suspend:
-        headless::SendWindowMessage(platform::MessagePowerBroadcast, platform::PowerSuspend);
+        headless::RaiseSystemEvent(platform::SystemEventType::Suspend);
         return;
     case Step::ResumeAutomatic:
-        headless::SendWindowMessage(platform::MessagePowerBroadcast,
-                                    platform::PowerResumeAutomatic);
+        headless::RaiseSystemEvent(platform::SystemEventType::Resume);
         return;
     case Step::ResumeSuspend:
-        headless::SendWindowMessage(platform::MessagePowerBroadcast, platform::PowerResumeSuspend);
+        headless::RaiseSystemEvent(platform::SystemEventType::Resume);
         return;
     case Step::EndAsked:
-        EXPECT_EQ(headless::SendWindowMessage(platform::MessageQueryEndSession), 1);
+        EXPECT_EQ(headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked),
+                  platform::SystemAnswer::AsUsual);
         return;
     case Step::EndConfirmed:
-        headless::SendWindowMessage(platform::MessageEndSession, 1);
+        headless::EndWindowsSession();
         return;
     case Step::EndCancelled:
-        headless::SendWindowMessage(platform::MessageEndSession, 0);
+        headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionCancelled);
         return;
     }
 }
@@ -298,7 +298,7 @@ TEST_F(SessionLife, EachRunningStretchIsOneSession) {
             icon = headless::NotificationIconPresent();
             claim = headless::RecorderClaimHeld();
             closed = testing::Now();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
         EXPECT_FALSE(headless::ScriptRanOut());
@@ -339,10 +339,10 @@ TEST_F(SessionLife, TheQuestionOfTheEndStoresMinutesWaitingInMemory) {
         testing::RunSeconds(59);
         headless::ReleaseHeldFiles();
         beforeQuestion = WednesdayMinutes();
-        headless::SendWindowMessage(platform::MessageQueryEndSession);
+        headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
         afterQuestion = WednesdayMinutes();
-        headless::SendWindowMessage(platform::MessageEndSession, 0);
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionCancelled);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_EQ(beforeQuestion, 0);
@@ -356,11 +356,10 @@ TEST_F(SessionLife, AHardEndAfterASleepLosesNothingAndRepeatsNothing) {
     struct KilledRun {};
     headless::QueueStep([] {
         testing::RunSeconds(90);
-        headless::SendWindowMessage(platform::MessagePowerBroadcast, platform::PowerSuspend);
+        headless::RaiseSystemEvent(platform::SystemEventType::Suspend);
         testing::AdvanceClock(3600);
         testing::AdvanceUptime(3600);
-        headless::SendWindowMessage(platform::MessagePowerBroadcast,
-                                    platform::PowerResumeAutomatic);
+        headless::RaiseSystemEvent(platform::SystemEventType::Resume);
         testing::RunSeconds(100);
         throw KilledRun{};
     });
@@ -369,7 +368,7 @@ TEST_F(SessionLife, AHardEndAfterASleepLosesNothingAndRepeatsNothing) {
 
     NewProcess();
     testing::SetNow(Start + 7200);
-    headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+    headless::QueueStep([] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
               Moments({{0, 90}, {3690, 3780}, {7200, 7200}}));
@@ -383,15 +382,14 @@ TEST_F(SessionLife, ARecordWhoseFlushFailedIsNeverAppendedTwice) {
     headless::QueueStep([] {
         testing::RunSeconds(90);
         headless::FailFlushes(true);
-        headless::SendWindowMessage(platform::MessagePowerBroadcast, platform::PowerSuspend);
+        headless::RaiseSystemEvent(platform::SystemEventType::Suspend);
         headless::FailFlushes(false);
         testing::AdvanceClock(3600);
         testing::AdvanceUptime(3600);
-        headless::SendWindowMessage(platform::MessagePowerBroadcast,
-                                    platform::PowerResumeAutomatic);
+        headless::RaiseSystemEvent(platform::SystemEventType::Resume);
         testing::RunSeconds(100);
         headless::FailFlushes(true);
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"), Moments({{0, 90}, {3690, 3790}}));
@@ -399,7 +397,7 @@ TEST_F(SessionLife, ARecordWhoseFlushFailedIsNeverAppendedTwice) {
 
     NewProcess();
     testing::SetNow(Start + 7200);
-    headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+    headless::QueueStep([] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); });
     EXPECT_EQ(RunLumidor(), 0);
     EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
               Moments({{0, 90}, {3690, 3790}, {7200, 7200}}));

@@ -23,30 +23,30 @@ TEST_F(Start, RecordingModeTakesTheSwitchOnBeforeAnyWindowExists) {
     testing::SetNow(started);
     App app;
     PrepareApp(app, temp / "Lumidor" / "Lumidor.exe", "\"x\\Lumidor.exe\" /autorun");
-    EXPECT_TRUE(app.recordingMode);
-    EXPECT_EQ(app.currentSession.switchOn, started);
+    EXPECT_TRUE(app.start.recordingMode);
+    EXPECT_EQ(app.session.current.switchOn, started);
     EXPECT_FALSE(headless::MainWindowExists());
 }
 
 TEST_F(Start, ViewingModeLeavesTheSessionUnset) {
     App app;
     PrepareApp(app, temp / "Lumidor.exe", "Lumidor.exe /AUTORUN");
-    EXPECT_FALSE(app.recordingMode);
-    EXPECT_EQ(app.currentSession.switchOn, InvalidDate);
+    EXPECT_FALSE(app.start.recordingMode);
+    EXPECT_EQ(app.session.current.switchOn, InvalidDate);
 }
 
 TEST_F(Start, PreparesImagesChartFontAndTheDataFolderBesideTheProgram) {
     fs::create_directories(temp / "Pro gramm ");
     App app;
     PrepareApp(app, temp / "Pro gramm " / "Lumidor.exe", "Lumidor.exe");
-    EXPECT_EQ(app.DataFolder, temp / "Pro gramm " / "Data" / "");
+    EXPECT_EQ(app.start.DataFolder, temp / "Pro gramm " / "Data" / "");
     EXPECT_TRUE(fs::is_directory(temp / "Pro gramm " / "Data" / "Weeks"));
     EXPECT_TRUE(fs::is_directory(temp / "Pro gramm " / "Data" / "Months"));
-    EXPECT_EQ(app.ChartImage.width, 365);
-    EXPECT_EQ(app.ChartImage.height, 220);
-    EXPECT_EQ(app.ExportImage.width, 365);
-    EXPECT_EQ(app.ExportImage.height, 240);
-    EXPECT_EQ(headless::FontName(app.ChartFont.get()), "Arial 7");
+    EXPECT_EQ(app.charts.ChartImage.width, 365);
+    EXPECT_EQ(app.charts.ChartImage.height, 220);
+    EXPECT_EQ(app.charts.ExportImage.width, 365);
+    EXPECT_EQ(app.charts.ExportImage.height, 240);
+    EXPECT_EQ(headless::FontName(app.charts.ChartFont.get()), "Arial 7");
 }
 
 // A program path that names no folder (the system could not give it) must not
@@ -58,8 +58,8 @@ TEST_F(Start, WithoutAProgramFolderNoFolderIsCreated) {
         SCOPED_TRACE(programFile.string());
         App app;
         PrepareApp(app, programFile, "Lumidor.exe /autorun");
-        EXPECT_TRUE(app.programFolder.empty());
-        EXPECT_TRUE(app.recordingMode);
+        EXPECT_TRUE(app.start.programFolder.empty());
+        EXPECT_TRUE(app.start.recordingMode);
         EXPECT_FALSE(fs::exists(temp / "Data"));
     }
     fs::current_path(workingFolder);

@@ -38,11 +38,11 @@ class Autostart : public ::testing::Test {
         headless::Reset();
         fs::create_directory(startup);
         headless::SetStartupFolder(startup);
-        app.programFile = temp / "Programme" / "Lumidor.exe";
-        app.programFolder = temp / "Programme" / "";
-        app.DataFolder = temp / "Programme" / "Data" / "";
+        start.programFile = temp / "Programme" / "Lumidor.exe";
+        start.programFolder = temp / "Programme" / "";
+        start.DataFolder = temp / "Programme" / "Data" / "";
         fs::create_directory(temp / "Programme");
-        app.started = true;
+        notices.starting = false;
         ASSERT_TRUE(platform::CreateMainWindow({}));
         ASSERT_TRUE(
             platform::CreateControl({control::AutostartCheckbox, platform::ControlKind::Checkbox, 3,
@@ -61,7 +61,7 @@ class Autostart : public ::testing::Test {
     // As the user does it: the box toggles, then the handler runs.
     void ClickTheBox() {
         headless::Click(control::AutostartCheckbox);
-        HandleAutostartCheckbox(app);
+        HandleAutostartCheckbox(start, notices);
     }
     static bool Ticked() { return platform::ControlState(control::AutostartCheckbox) != 0; }
     static std::vector<bool> LimitControlsEnabled() {
@@ -96,7 +96,8 @@ class Autostart : public ::testing::Test {
     const fs::path startup = temp / "Startup";
     const fs::path data = temp / "Programme" / "Data";
     const fs::path shortcut = temp / "Startup" / "Lumidor.lnk";
-    App app;
+    StartValues start;
+    FailureNotices notices;
     const std::vector<bool> allEnabled = std::vector<bool>(6, true);
     const std::vector<bool> allDisabled = std::vector<bool>(6, false);
 };
@@ -121,13 +122,13 @@ TEST_F(Autostart, TickingPlacesTheShortcutWithItsProperties) {
     const auto& saved = headless::SavedShellLinks();
     ASSERT_EQ(saved.count(shortcut), 1u);
     const platform::ShellLink& link = saved.at(shortcut);
-    EXPECT_EQ(link.target, app.programFile);
+    EXPECT_EQ(link.target, start.programFile);
     EXPECT_EQ(link.arguments, "/autorun");
-    EXPECT_EQ(link.workingFolder, app.programFolder);
+    EXPECT_EQ(link.workingFolder, start.programFolder);
     EXPECT_EQ(link.description, "");
     EXPECT_EQ(link.showCommand, 1);
     EXPECT_EQ(link.hotkey, 0);
-    EXPECT_EQ(link.iconFile, app.programFile);
+    EXPECT_EQ(link.iconFile, start.programFile);
     EXPECT_EQ(link.iconIndex, 0);
 }
 
@@ -143,7 +144,7 @@ TEST_F(Autostart, TickingWhenTheShortcutCannotBeSavedUndoesTheClick) {
 }
 
 TEST_F(Autostart, ClearingRemovesTheShortcut) {
-    ASSERT_TRUE(SetAutostart(app, true));
+    ASSERT_TRUE(SetAutostart(start.programFile, true));
     platform::SetControlState(control::AutostartCheckbox, 1);
     ClickTheBox();
     ExpectOneMessage(RemovedText, MessageIcon::Information);
@@ -153,7 +154,7 @@ TEST_F(Autostart, ClearingRemovesTheShortcut) {
 }
 
 TEST_F(Autostart, ClearingAfterTheShortcutWasDeletedByHandReportsFailure) {
-    ASSERT_TRUE(SetAutostart(app, true));
+    ASSERT_TRUE(SetAutostart(start.programFile, true));
     platform::SetControlState(control::AutostartCheckbox, 1);
     fs::remove(shortcut);
     ClickTheBox();
@@ -171,7 +172,7 @@ TEST_F(Autostart, OnlyAFileWithContentCountsAsOn) {
     fs::remove(shortcut);
     fs::create_directory(shortcut);
     EXPECT_FALSE(IsAutostartEnabled()) << "a folder";
-    EXPECT_FALSE(SetAutostart(app, false)) << "a folder is never deleted";
+    EXPECT_FALSE(SetAutostart(start.programFile, false)) << "a folder is never deleted";
     EXPECT_TRUE(fs::is_directory(shortcut));
 }
 
@@ -179,8 +180,8 @@ TEST_F(Autostart, WithoutAStartupFolderNothingWorks) {
     headless::SetStartupFolder("");
     EXPECT_EQ(StartupFolderPath(), fs::path());
     EXPECT_FALSE(IsAutostartEnabled());
-    EXPECT_FALSE(SetAutostart(app, true));
-    EXPECT_FALSE(SetAutostart(app, false));
+    EXPECT_FALSE(SetAutostart(start.programFile, true));
+    EXPECT_FALSE(SetAutostart(start.programFile, false));
     EXPECT_TRUE(headless::SavedShellLinks().empty());
 
     ClickTheBox();
@@ -240,7 +241,7 @@ TEST_F(Autostart, TickingWhileTheDataFolderCannotBeWrittenPlacesNoShortcut) {
          },
          fs::path("Data") / "Months", testing::NoReason},
     };
-    const fs::path program = app.programFolder;
+    const fs::path program = start.programFolder;
     for (const RefusedTickCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh start of the program for each case.
@@ -272,9 +273,9 @@ TEST_F(Autostart, TickingWhileTheDataFolderCannotBeWrittenPlacesNoShortcut) {
 // Removing the shortcut writes nothing into the data folder, so it works as
 // ever while that folder cannot be written.
 TEST_F(Autostart, ClearingWorksWhileTheDataFolderCannotBeWritten) {
-    ASSERT_TRUE(SetAutostart(app, true));
+    ASSERT_TRUE(SetAutostart(start.programFile, true));
     platform::SetControlState(control::AutostartCheckbox, 1);
-    headless::RefuseWritesIn(app.programFolder, platform::FileFailure::NoPermission);
+    headless::RefuseWritesIn(start.programFolder, platform::FileFailure::NoPermission);
     ClickTheBox();
     ExpectOneMessage(RemovedText, MessageIcon::Information);
     EXPECT_FALSE(Ticked());

@@ -89,7 +89,7 @@ TEST(DataFolderFaults, MinutesWaitWhileTheFolderIsAwayAndEarlierFilesStayWhole) 
             Ticks(60);
             platform::SetControlState(control::WeekLimitField, 21);
             switchOff = Now();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
             madeAnew = faultCase.fault != FolderFault::WritesRefused && fs::exists(taken) &&
                        !faultCase.backDuringRun;
         });

@@ -157,7 +157,7 @@ void ExpectNextStartGoesOnFromDisk(FaultScene& scene,
     const DateValue switchOn = scene.RunRecording([&] {
         Ticks(60);
         switchOff = Now();
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     history.push_back({switchOn, switchOff});
     EXPECT_EQ(scene.WednesdayMinutes(), wednesday + 1);

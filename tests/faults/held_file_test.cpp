@@ -98,7 +98,7 @@ TEST(HeldFiles, WhatCannotBeWrittenWaitsAndNothingOnDiskIsLost) {
                 EXPECT_TRUE(headless::HoldFile(file, held.heldForWriting));
             }
             switchOff = Now();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
 
         EXPECT_EQ(scene.WednesdayMinutes(), OldWednesdayMinutes + 3);
@@ -125,7 +125,7 @@ TEST(HeldFiles, TheShutdownStoresAMinuteStillWaitingInMemory) {
         EXPECT_TRUE(headless::HoldFile(scene.WeekFile(), false));
         Ticks(60);
         headless::ReleaseHeldFiles();
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
     EXPECT_EQ(scene.WednesdayMinutes(), OldWednesdayMinutes + 2);
     EXPECT_EQ(scene.OctoberMinutes(), OldOctoberMinutes + 2);

@@ -156,7 +156,7 @@ DateValue RunCase(FaultScene& scene, const TornWrite& fault, long long granted) 
             platform::SetControlState(control::WeekLimitField, 21);
             if (AtShutdown(fault.point))
                 strike();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         },
         [&] {
             if (AtStart(fault.point))

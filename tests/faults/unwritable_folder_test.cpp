@@ -115,7 +115,7 @@ TEST(UnwritableFolder, ARecordingStartTellsOnceAndRecordsOnceTheFolderTakesFiles
                 heal();
                 Ticks(Minute);
                 switchOff = Now();
-                headless::SendWindowMessage(platform::MessageClose);
+                headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
             },
             [&] {
                 strike();
@@ -149,11 +149,12 @@ TEST(UnwritableFolder, ARecordingStartTellsOnceAndRecordsOnceTheFolderTakesFiles
 TEST(UnwritableFolder, NoNoticeWhileTheWindowsSessionEnds) {
     FaultScene scene(3);
     const FileSnapshot before = scene.Snapshot();
-    scene.RunRecording([] { headless::SendWindowMessage(platform::MessageClose); },
+    scene.RunRecording([] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); },
                        [&] {
                            headless::RefuseWritesIn(scene.Data(), FileFailure::ReadOnly);
                            headless::WhenControlCreated(control::HistoryList, [] {
-                               headless::SendWindowMessage(platform::MessageQueryEndSession);
+                               headless::RaiseSystemEvent(
+                                   platform::SystemEventType::EndOfSessionAsked);
                            });
                        });
     EXPECT_TRUE(scene.ShownMessages().empty());
@@ -229,7 +230,7 @@ TEST(UnwritableFolder, MinutesWaitingFiveMinutesInARowAreToldOncePerRun) {
             heal();
             Ticks(Minute);
             switchOff = Now();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
 
         EXPECT_EQ(shownAfterFirst, c.told ? 1u : 0u);
@@ -289,8 +290,8 @@ TEST(UnwritableFolder, ClosingAViewingCopyTellsOfChangedLimitsItCannotSave) {
             if (c.limitsChanged)
                 platform::SetControlState(control::WeekLimitField, 21);
             if (c.windowsSessionEnds)
-                headless::SendWindowMessage(platform::MessageQueryEndSession);
-            headless::SendWindowMessage(platform::MessageClose);
+                headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         RunLumidor();
         EXPECT_FALSE(headless::ScriptRanOut());

@@ -7,6 +7,7 @@
 #include "history/history_file.h"
 #include "platform/headless/headless.h"
 #include "platform/toolkit.h"
+#include "session/recording_session.h"
 #include "tests/support/headless_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -71,8 +72,8 @@ class History : public ::testing::Test {
     void SetUp() override {
         headless::Reset();
         fs::create_directory(temp / "Data");
-        app.programFile = temp / "Lumidor.exe";
-        app.DataFolder = temp / "Data" / "";
+        start.programFile = temp / "Lumidor.exe";
+        start.DataFolder = temp / "Data" / "";
         CreateHistoryControls();
         ASSERT_TRUE(platform::ControlExists(control::HistoryList));
         ASSERT_TRUE(platform::ControlExists(control::HistoryLimitField));
@@ -95,12 +96,13 @@ class History : public ::testing::Test {
     bool LoadAndTellWhetherRewritten() {
         platform::ClearItems(control::HistoryList);
         const int opensBefore = headless::FileOpenCount();
-        LoadAndTrimHistory(app, true);
+        LoadAndTrimHistory(start.DataFolder, true);
         return headless::FileOpenCount() - opensBefore > 1;
     }
 
     testing::TempFolder temp;
-    App app;
+    StartValues start;
+    RecordingSession session;
     const fs::path historyFile = temp / "Data" / "History.dat";
 };
 
@@ -149,7 +151,7 @@ TEST_F(History, CellsHoldTheSessionLabels) {
         {DateFromFields(2011, 3, 12, 22, 0, 0), DateFromFields(2011, 3, 13, 1, 2, 3)},
     };
     testing::WriteFileBytes(historyFile, Encode(sessions));
-    LoadAndTrimHistory(app, true);
+    LoadAndTrimHistory(start.DataFolder, true);
     EXPECT_EQ(Rows(), (std::vector<Row>{
                           {"Montag, 07.03.2011 - 08:15:00", "Montag, 07.03.2011 - 17:40:05"},
                           {"Samstag, 12.03.2011 - 22:00:00", "Sonntag, 13.03.2011 - 01:02:03"},
@@ -181,13 +183,13 @@ TEST_F(History, ADamagedNegativeValueShowsAsZerosAndIsWrittenBackAsMinusOne) {
 }
 
 TEST_F(History, WithoutAFileTheListIsEmptyAndNoFileIsMade) {
-    LoadAndTrimHistory(app, true);
+    LoadAndTrimHistory(start.DataFolder, true);
     EXPECT_TRUE(Rows().empty());
     EXPECT_FALSE(fs::exists(historyFile));
 
-    app.recordingMode = true;
-    app.currentSession.switchOn = Monday;
-    AddStartRow(app);
+    start.recordingMode = true;
+    session.current.switchOn = Monday;
+    AddStartRow(session.current.switchOn);
     EXPECT_EQ(Rows(), (std::vector<Row>{{"Montag, 07.03.2011 - 08:15:00", ""}}));
     EXPECT_FALSE(fs::exists(historyFile));
 }
@@ -195,10 +197,10 @@ TEST_F(History, WithoutAFileTheListIsEmptyAndNoFileIsMade) {
 TEST_F(History, TheStartRowFollowsTheTrimmedListAndIsNeverWritten) {
     testing::WriteFileBytes(historyFile, Encode(Sessions(0, 12)));
     SetLimit(10);
-    app.recordingMode = true;
-    app.currentSession.switchOn = Session(12).switchOn;
-    LoadAndTrimHistory(app, true);
-    AddStartRow(app);
+    start.recordingMode = true;
+    session.current.switchOn = Session(12).switchOn;
+    LoadAndTrimHistory(start.DataFolder, true);
+    AddStartRow(session.current.switchOn);
 
     std::vector<Row> expected = RowsOf(Sessions(2, 10));
     expected.emplace_back(SessionLabel(Session(12).switchOn), "");
@@ -212,7 +214,7 @@ TEST_F(History, AFailedRewriteLeavesTheOldFileWhole) {
 
     // Another process reads the file, so it cannot be renamed over.
     ASSERT_TRUE(headless::HoldFile(historyFile, false));
-    LoadAndTrimHistory(app, true);
+    LoadAndTrimHistory(start.DataFolder, true);
     headless::ReleaseHeldFiles();
     EXPECT_EQ(Rows(), RowsOf(Sessions(3, 30))) << "the list is trimmed all the same";
     EXPECT_EQ(FileBytes(), original);
@@ -277,15 +279,15 @@ TEST(HistoryWithAMissingControl, NeverShrinksTheFile) {
         headless::Reset();
         testing::TempFolder temp;
         fs::create_directory(temp / "Data");
-        App app;
-        app.DataFolder = temp / "Data" / "";
+        StartValues start;
+        start.DataFolder = temp / "Data" / "";
         headless::RefuseControl(c.refused);
         CreateHistoryControls();
         platform::SetControlState(control::HistoryLimitField, 30);
         const std::vector<std::uint8_t> original = Encode(Sessions(0, 120));
         testing::WriteFileBytes(temp / "Data" / "History.dat", original);
 
-        LoadAndTrimHistory(app, true);
+        LoadAndTrimHistory(start.DataFolder, true);
         EXPECT_EQ(platform::ItemCount(control::HistoryList), c.rowsShown);
         if (c.rowsShown > 0) {
             EXPECT_EQ(platform::CellText(control::HistoryList, 0, 0),
@@ -298,21 +300,21 @@ TEST(HistoryWithAMissingControl, NeverShrinksTheFile) {
 
 TEST_F(History, ARecordingSessionAppendsOneRecordWhenItEnds) {
     testing::WriteFileBytes(historyFile, Encode(Sessions(0, 2)));
-    app.recordingMode = true;
-    app.currentSession.switchOn = Session(2).switchOn;
+    start.recordingMode = true;
+    session.current.switchOn = Session(2).switchOn;
     testing::SetNow(Session(2).switchOff);
 
-    AppendSession(app);
+    AppendSession(session, start);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
-    EXPECT_EQ(app.currentSession.switchOff, Session(2).switchOff);
+    EXPECT_EQ(session.current.switchOff, Session(2).switchOff);
 
     // A cancelled end of the Windows session, then the close: still one record.
     testing::AdvanceClock(600);
-    AppendSession(app);
+    AppendSession(session, start);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
 
     // The next start shows it.
-    LoadAndTrimHistory(app, true);
+    LoadAndTrimHistory(start.DataFolder, true);
     EXPECT_EQ(Rows(), RowsOf(Sessions(0, 3)));
 }
 
@@ -334,23 +336,23 @@ TEST_F(History, AnAppendedSessionNeverEndsBeforeItBegan) {
     for (const ClockCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(historyFile);
-        app.recordingMode = true;
-        app.sessionAppended = false;
-        app.currentSession = {Monday, InvalidDate};
+        start.recordingMode = true;
+        session.appended = false;
+        session.current = {Monday, InvalidDate};
         testing::SetNow(Monday + c.clockAtTheEnd);
-        AppendSession(app);
+        AppendSession(session, start);
         EXPECT_EQ(FileBytes(), Encode({{Monday, Monday + c.storedLength}}));
     }
 }
 
 TEST_F(History, TheFirstAppendCreatesTheFileAndViewingModeAppendsNothing) {
-    AppendSession(app);
+    AppendSession(session, start);
     EXPECT_FALSE(fs::exists(historyFile));
 
-    app.recordingMode = true;
-    app.currentSession.switchOn = Monday;
+    start.recordingMode = true;
+    session.current.switchOn = Monday;
     testing::SetNow(Monday + 60);
-    AppendSession(app);
+    AppendSession(session, start);
     EXPECT_EQ(FileBytes(), Encode({{Monday, Monday + 60}}));
 }
 
@@ -358,38 +360,38 @@ TEST_F(History, AnAppendAfterADamagedTailKeepsTheRecordsAligned) {
     std::vector<std::uint8_t> damaged = Encode(Sessions(0, 2));
     damaged.insert(damaged.end(), {0xAA, 0xBB, 0xCC});
     testing::WriteFileBytes(historyFile, damaged);
-    app.recordingMode = true;
-    app.currentSession = {Session(2).switchOn, InvalidDate};
+    start.recordingMode = true;
+    session.current = {Session(2).switchOn, InvalidDate};
     testing::SetNow(Session(2).switchOff);
 
-    AppendSession(app);
+    AppendSession(session, start);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
 }
 
 TEST_F(History, AFailedAppendIsTriedAgainByTheNextShutdown) {
     testing::WriteFileBytes(historyFile, Encode(Sessions(0, 1)));
-    app.recordingMode = true;
-    app.currentSession.switchOn = Session(1).switchOn;
+    start.recordingMode = true;
+    session.current.switchOn = Session(1).switchOn;
     testing::SetNow(Session(1).switchOff - 120);
 
     // Another process writes the file: it cannot be opened.
     ASSERT_TRUE(headless::HoldFile(historyFile, true));
-    AppendSession(app);
+    AppendSession(session, start);
     headless::ReleaseHeldFiles();
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 1)));
 
     // The disk fills after 3 bytes: a piece is left behind...
     testing::AdvanceClock(60);
     headless::SetWriteBudget(3);
-    AppendSession(app);
+    AppendSession(session, start);
     headless::SetWriteBudget(-1);
     EXPECT_EQ(FileBytes().size(), 8u + 3u);
 
     // ...and the next shutdown writes the whole record over it.
     testing::AdvanceClock(60);
-    AppendSession(app);
+    AppendSession(session, start);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 2)));
-    AppendSession(app);
+    AppendSession(session, start);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 2)));
 }
 

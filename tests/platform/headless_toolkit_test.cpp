@@ -20,61 +20,41 @@ class HeadlessToolkit : public ::testing::Test {
     void TearDown() override { headless::Reset(); }
 };
 
-TEST_F(HeadlessToolkit, DefaultHandlingOfTheWindowMessages) {
-    std::vector<unsigned> seen;
-    InstallWindowCallback([&](unsigned message, std::uintptr_t, std::intptr_t) {
-        seen.push_back(message);
-        return std::optional<std::intptr_t>();
+TEST_F(HeadlessToolkit, DefaultHandlingOfTheSystemEvents) {
+    std::vector<SystemEventType> seen;
+    InstallSystemEventHandler([&](const SystemEvent& event) {
+        seen.push_back(event.type);
+        return SystemAnswer::AsUsual;
     });
-    EXPECT_EQ(headless::SendWindowMessage(MessageQueryEndSession), 1);
-    EXPECT_EQ(headless::SendWindowMessage(MessageSysCommand, SysCommandMinimize), 0);
+    EXPECT_EQ(headless::RaiseSystemEvent(SystemEventType::EndOfSessionAsked),
+              SystemAnswer::AsUsual);
+    EXPECT_EQ(headless::RaiseSystemEvent(SystemEventType::MinimizeCommand), SystemAnswer::AsUsual);
     EXPECT_TRUE(headless::MainWindowMinimized());
-    headless::SendWindowMessage(MessageSysCommand, SysCommandClose);
-    EXPECT_EQ(seen, (std::vector<unsigned>{MessageQueryEndSession, MessageSysCommand,
-                                           MessageSysCommand, MessageClose}));
+    headless::RaiseSystemEvent(SystemEventType::CloseCommand);
+    EXPECT_EQ(seen, (std::vector<SystemEventType>{
+                        SystemEventType::EndOfSessionAsked, SystemEventType::MinimizeCommand,
+                        SystemEventType::CloseCommand, SystemEventType::CloseAsked}));
     EXPECT_EQ(WaitForEvent().type, EventType::Close);
     EXPECT_FALSE(headless::ScriptRanOut());
 }
 
-// Windows ignores the low four bits of a system command; so does the stand-in.
-TEST_F(HeadlessToolkit, SystemCommandsAreTakenWithoutTheirLowBits) {
-    struct Command {
-        std::uintptr_t command;
-        bool minimizes;
-        bool closes;
-    };
-    const Command commands[] = {
-        {SysCommandMinimize, true, false},
-        {SysCommandMinimize | 0x2, true, false},
-        {SysCommandClose, false, true},
-        {SysCommandClose | 0xF, false, true},
-        {SysCommandMinimize + 0x10, false, false},
-    };
-    for (const Command& c : commands) {
-        SCOPED_TRACE(c.command);
-        headless::Reset();
-        MainWindowSetup setup;
-        setup.visible = true;
-        ASSERT_TRUE(CreateMainWindow(setup));
-        headless::QueueStep([] {});
-        EXPECT_EQ(headless::SendWindowMessage(MessageSysCommand, c.command), 0);
-        EXPECT_EQ(headless::MainWindowMinimized(), c.minimizes);
-        EXPECT_EQ(WaitForEvent().type == EventType::Close && !headless::ScriptRanOut(), c.closes);
+TEST_F(HeadlessToolkit, ARefusalEndsTheSystemEvent) {
+    InstallSystemEventHandler([](const SystemEvent&) { return SystemAnswer::Refused; });
+    for (SystemEventType type : {SystemEventType::MinimizeCommand, SystemEventType::CloseCommand,
+                                 SystemEventType::CloseAsked}) {
+        EXPECT_EQ(headless::RaiseSystemEvent(type), SystemAnswer::Refused);
+        EXPECT_FALSE(headless::MainWindowMinimized());
     }
-}
-
-TEST_F(HeadlessToolkit, ACallbackResultEndsTheMessage) {
-    InstallWindowCallback(
-        [](unsigned, std::uintptr_t, std::intptr_t) { return std::optional<std::intptr_t>(7); });
-    EXPECT_EQ(headless::SendWindowMessage(MessageSysCommand, SysCommandMinimize), 7);
-    EXPECT_FALSE(headless::MainWindowMinimized());
+    // No close event is queued: the script's next step is all that comes.
+    headless::QueueStep([] { headless::QueueEvent({EventType::ShowRequest}); });
+    EXPECT_EQ(WaitForEvent().type, EventType::ShowRequest);
 }
 
 TEST_F(HeadlessToolkit, ScriptStepsRunWhileTheProgramWaits) {
     int ticks = 0;
     const TimerId timer = StartTimer(1000, [&] { ++ticks; });
     headless::QueueStep([] { headless::DeliverTicks(3); });
-    headless::QueueStep([] { headless::SendWindowMessage(MessageClose); });
+    headless::QueueStep([] { headless::RaiseSystemEvent(SystemEventType::CloseAsked); });
     EXPECT_EQ(WaitForEvent().type, EventType::Close);
     EXPECT_EQ(ticks, 3);
     StopTimer(timer);

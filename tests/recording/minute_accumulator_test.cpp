@@ -180,24 +180,24 @@ class RecordingRun : public ::testing::Test {
     void SetUp() override {
         headless::Reset();
         // The real window, so the uptime fields are those the program shows.
-        ASSERT_TRUE(BuildMainWindow(app, recorder));
-        app.DataFolder = temp / "Data" / "";
-        app.recordingMode = true;
+        ASSERT_TRUE(BuildMainWindow(app));
+        app.start.DataFolder = temp / "Data" / "";
+        app.start.recordingMode = true;
     }
     void TearDown() override { headless::Reset(); }
 
     void Run(const RunCase& c) {
         fs::remove_all(temp / "Data");
-        CreateDataFolders(app.DataFolder);
+        CreateDataFolders(app.start.DataFolder);
         for (const StoredFile& stored : c.before)
-            testing::WriteFileBytes(app.DataFolder / stored.file, stored.bytes);
+            testing::WriteFileBytes(app.start.DataFolder / stored.file, stored.bytes);
         recorder = Recorder{};
         testing::SetNow(c.start);
-        app.timer = platform::StartTimer(1000, [this] { OnTimerTick(app, recorder); });
+        app.phase.timer = platform::StartTimer(1000, [this] { OnTimerTick(app.start, recorder); });
         for (const Step& step : c.steps)
             Perform(step);
         headless::ReleaseHeldFiles();
-        platform::StopTimer(app.timer);
+        platform::StopTimer(app.phase.timer);
     }
 
     void Perform(const Step& step) {
@@ -216,8 +216,8 @@ class RecordingRun : public ::testing::Test {
             break;
         case Step::HoldForReading:
         case Step::HoldForWriting:
-            ASSERT_TRUE(
-                headless::HoldFile(app.DataFolder / step.file, step.kind == Step::HoldForWriting));
+            ASSERT_TRUE(headless::HoldFile(app.start.DataFolder / step.file,
+                                           step.kind == Step::HoldForWriting));
             break;
         case Step::Release:
             headless::ReleaseHeldFiles();
@@ -233,7 +233,7 @@ class RecordingRun : public ::testing::Test {
 
         std::set<std::string> found;
         for (const char* folder : {"Weeks", "Months"}) {
-            for (const auto& entry : fs::directory_iterator(app.DataFolder / folder)) {
+            for (const auto& entry : fs::directory_iterator(app.start.DataFolder / folder)) {
                 const std::string name = entry.path().filename().string();
                 const std::string file = std::string(folder) + "/" + name;
                 found.insert(file);
@@ -410,16 +410,16 @@ TEST_F(RecordingRun, EveryDeliveredMinuteLandsInTheFilesOfItsMoment) {
 }
 
 TEST_F(RecordingRun, ViewingModeNeverOpensAUsageFile) {
-    app.recordingMode = false;
-    CreateDataFolders(app.DataFolder);
+    app.start.recordingMode = false;
+    CreateDataFolders(app.start.DataFolder);
     testing::SetNow(DateFromFields(2011, 10, 19, 12, 0, 0));
-    app.timer = platform::StartTimer(1000, [this] { OnTimerTick(app, recorder); });
+    app.phase.timer = platform::StartTimer(1000, [this] { OnTimerTick(app.start, recorder); });
     headless::DeliverTicks(60);
     EXPECT_EQ(recorder.TickCounter, 60) << "advances, but is reset only when recording";
     headless::DeliverTicks(3 * 3600 - 60);
     EXPECT_EQ(headless::FileOpenCount(), 0);
-    EXPECT_TRUE(fs::is_empty(app.DataFolder / "Weeks"));
-    EXPECT_TRUE(fs::is_empty(app.DataFolder / "Months"));
+    EXPECT_TRUE(fs::is_empty(app.start.DataFolder / "Weeks"));
+    EXPECT_TRUE(fs::is_empty(app.start.DataFolder / "Months"));
     EXPECT_EQ(headless::FindControl(control::SecondsField)->textSets, 3 * 3600);
 }
 

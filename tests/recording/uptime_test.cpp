@@ -36,7 +36,7 @@ class Uptime : public ::testing::Test {
     void SetUp() override {
         headless::Reset();
         // The real window, so the fields are those the program shows.
-        ASSERT_TRUE(BuildMainWindow(app, recorder));
+        ASSERT_TRUE(BuildMainWindow(app));
     }
     void TearDown() override { headless::Reset(); }
 
@@ -134,7 +134,7 @@ TEST_F(Uptime, ShowsTheBreakdownOfTheSourceInUse) {
         headless::SetPerformanceCounter(c.counterAvailable, c.count, c.frequency);
         headless::SetTickCount(c.tickCount);
         platform::ShowControl(control::CounterWarningLabel, !c.warningShown);
-        OnTimerTick(app, recorder);
+        OnTimerTick(app.start, recorder);
         EXPECT_EQ(ShownFields(), c.fields) << c.name;
         EXPECT_EQ(WarningShown(), c.warningShown) << c.name;
     }
@@ -144,16 +144,16 @@ TEST_F(Uptime, EveryFieldIsSetOnEveryTickAndTheLabelFollowsTheSource) {
     headless::SetPerformanceCounter(true, 42 * 10'000'000LL, 10'000'000);
     for (int tick = 1; tick <= 3; ++tick) {
         platform::ShowControl(control::CounterWarningLabel, true);
-        OnTimerTick(app, recorder);
+        OnTimerTick(app.start, recorder);
         EXPECT_FALSE(WarningShown()) << "hidden on every tick, whoever showed it";
         for (int field : Fields)
             EXPECT_EQ(headless::FindControl(field)->textSets, tick) << field;
     }
     headless::SetPerformanceCounter(false, 0, 0);
-    OnTimerTick(app, recorder);
+    OnTimerTick(app.start, recorder);
     EXPECT_TRUE(WarningShown());
     headless::SetPerformanceCounter(true, 42 * 10'000'000LL, 10'000'000);
-    OnTimerTick(app, recorder);
+    OnTimerTick(app.start, recorder);
     EXPECT_FALSE(WarningShown());
     EXPECT_EQ(headless::FindControl(control::SecondsField)->text, "42");
 }

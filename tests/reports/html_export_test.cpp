@@ -44,8 +44,8 @@ class HtmlExport : public testing::ReportsTest {
     }
 
     void FillExportLists() {
-        FillPeriodList(app, 0, control::WeekExportList);
-        FillPeriodList(app, 1, control::YearExportList);
+        FillPeriodList(dataFolder, 0, control::WeekExportList);
+        FillPeriodList(dataFolder, 1, control::YearExportList);
     }
     void Tick(int control, const std::string& text) {
         const std::vector<std::string> items = Items(control);
@@ -59,12 +59,12 @@ class HtmlExport : public testing::ReportsTest {
             const auto encoded = EncodeHistoryRecord(record);
             bytes.insert(bytes.end(), encoded.begin(), encoded.end());
         }
-        testing::WriteFileBytes(app.DataFolder / "History.dat", bytes);
+        testing::WriteFileBytes(dataFolder / "History.dat", bytes);
     }
     void IncludeHistory() { platform::SetControlState(control::IncludeHistoryCheckbox, 1); }
     void Export() {
         headless::QueueChosenFolder(exportFolder);
-        ExportHtml(app);
+        ExportHtml(charts, dataFolder);
     }
     std::string Document() const { return Text(testing::ReadFileBytes(DocumentFile())); }
     fs::path DocumentFile() const { return exportFolder / "Lumidor Export.html"; }
@@ -122,15 +122,16 @@ TEST_F(HtmlExport, EachChartIsTheChartTwentyRowsLowerWithItsCaption) {
     Export();
     const auto lastChart = testing::CheckedPngPixels(testing::ReadFileBytes(Png("2011")));
     ASSERT_TRUE(lastChart.has_value());
-    EXPECT_EQ(lastChart->pixels, app.ExportImage.pixels) << "the export image keeps the last chart";
+    EXPECT_EQ(lastChart->pixels, charts.ExportImage.pixels)
+        << "the export image keeps the last chart";
 
     struct Chart {
         int view;
         std::string period;
         std::string caption;
     };
-    const Chart charts[] = {{WeekView, "2011-5", " Woche: 2011-5 "},
-                            {YearView, "2011", " Jahr: 2011 "}};
+    const Chart exported[] = {{WeekView, "2011-5", " Woche: 2011-5 "},
+                              {YearView, "2011", " Jahr: 2011 "}};
     std::vector<headless::DrawnText> captions;
     for (const headless::DrawnText& drawn : headless::DrawnTexts())
         if (drawn.y >= 220)
@@ -141,22 +142,24 @@ TEST_F(HtmlExport, EachChartIsTheChartTwentyRowsLowerWithItsCaption) {
 
     const platform::ScopedFont chartFont(platform::LoadFont("Arial", 7));
     ASSERT_NE(chartFont, nullptr);
-    for (const Chart& chart : charts) {
+    for (const Chart& chart : exported) {
         SCOPED_TRACE(chart.caption);
         const auto png = testing::CheckedPngPixels(testing::ReadFileBytes(Png(chart.period)));
         ASSERT_TRUE(png.has_value());
-        DrawUsageChart(app.ChartImage, app, chart.view, chart.period);
+        DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, chart.view,
+                       chart.period);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 365; ++x)
                 ASSERT_EQ(PixelAt(*png, x, y), White) << x << ", " << y;
         for (int y = 0; y < 206; ++y)
             for (int x = 0; x < 365; ++x)
-                ASSERT_EQ(PixelAt(*png, x, y + 20), PixelAt(app.ChartImage, x, y))
+                ASSERT_EQ(PixelAt(*png, x, y + 20), PixelAt(charts.ChartImage, x, y))
                     << x << ", " << y;
 
         // The reference: the bare chart with the caption drawn from the text above.
-        DrawUsageChart(app.ExportImage, app, chart.view, chart.period);
-        Image reference = app.ExportImage;
+        DrawUsageChart(charts.ExportImage, charts.ChartFont.get(), dataFolder, chart.view,
+                       chart.period);
+        Image reference = charts.ExportImage;
         platform::DrawTextOnImage(reference, chartFont.get(), 2, 226, chart.caption, Black, &White);
         int differing = 0;
         for (int y = 206; y < 240; ++y)
@@ -172,11 +175,11 @@ TEST_F(HtmlExport, TheCaptionCellIsFilledWhiteOverWhatLiesBelow) {
     Tick(control::WeekExportList, "2011-5");
     // Whatever the image held before is covered by the white chart, then the
     // caption cell is filled again before its glyphs.
-    FillBox(app.ExportImage, 0, 0, 365, 240, Green);
+    FillBox(charts.ExportImage, 0, 0, 365, 240, Green);
     Export();
     for (int y = 220; y < 240; ++y)
         for (int x = 0; x < 365; ++x)
-            ASSERT_NE(PixelAt(app.ExportImage, x, y), Green);
+            ASSERT_NE(PixelAt(charts.ExportImage, x, y), Green);
 }
 
 TEST_F(HtmlExport, HistoryAloneGivesTheTableAndAnEmptyImagesFolder) {
@@ -241,11 +244,11 @@ TEST_F(HtmlExport, AWeekAndAYearOfTheSameNameShareTheFileAndTheYearWins) {
                               "<img src=\"Images/2011.png\" border=\"1\">\r\n\r\n" + End);
     const auto png = testing::CheckedPngPixels(testing::ReadFileBytes(Png("2011")));
     ASSERT_TRUE(png.has_value());
-    DrawExportChart(app, WeekView, "2011");
-    const Image week = app.ExportImage;
-    DrawExportChart(app, YearView, "2011");
-    ASSERT_NE(week.pixels, app.ExportImage.pixels);
-    EXPECT_EQ(png->pixels, app.ExportImage.pixels);
+    DrawExportChart(charts, dataFolder, WeekView, "2011");
+    const Image week = charts.ExportImage;
+    DrawExportChart(charts, dataFolder, YearView, "2011");
+    ASSERT_NE(week.pixels, charts.ExportImage.pixels);
+    EXPECT_EQ(png->pixels, charts.ExportImage.pixels);
 }
 
 TEST_F(HtmlExport, MoreChartsThanEncodersEachGetTheirOwnFile) {
@@ -267,8 +270,8 @@ TEST_F(HtmlExport, MoreChartsThanEncodersEachGetTheirOwnFile) {
     for (const std::string& name : names) {
         const auto png = testing::CheckedPngPixels(testing::ReadFileBytes(Png(name)));
         ASSERT_TRUE(png.has_value()) << name;
-        DrawExportChart(app, WeekView, name);
-        EXPECT_EQ(png->pixels, app.ExportImage.pixels) << name;
+        DrawExportChart(charts, dataFolder, WeekView, name);
+        EXPECT_EQ(png->pixels, charts.ExportImage.pixels) << name;
     }
 }
 
@@ -288,9 +291,9 @@ TEST_F(HtmlExport, NothingToExportWarnsAndWritesNoDocument) {
     };
     std::size_t shown = 0;
     for (const Case& c : cases) {
-        fs::remove(app.DataFolder / "History.dat");
+        fs::remove(dataFolder / "History.dat");
         if (c.history)
-            testing::WriteFileBytes(app.DataFolder / "History.dat", *c.history);
+            testing::WriteFileBytes(dataFolder / "History.dat", *c.history);
         platform::SetControlState(control::IncludeHistoryCheckbox, c.includeHistory ? 1 : 0);
         Export();
         ExpectMessage(++shown, "Keine Daten zum exportieren gewählt!",
@@ -305,7 +308,7 @@ TEST_F(HtmlExport, CancelledChooserEndsSilently) {
     FillExportLists();
     Tick(control::WeekExportList, "2011-5");
     headless::QueueChosenFolder({});
-    ExportHtml(app);
+    ExportHtml(charts, dataFolder);
     EXPECT_EQ(headless::FolderChooserCalls().size(), 1u);
     EXPECT_TRUE(headless::ShownMessages().empty());
     EXPECT_TRUE(fs::is_empty(exportFolder));
@@ -414,10 +417,10 @@ TEST_F(HtmlExport, APeriodWhoseFileVanishedExportsTheEmptyChart) {
 TEST_F(HtmlExport, HistoryRowsComeFromWholeRecordsOnly) {
     WriteHistory(
         {{DateFromFields(2011, 1, 3, 8, 15, 0), DateFromFields(2011, 1, 3, 17, 30, 5)}, {-5, 0}});
-    std::vector<std::uint8_t> bytes = testing::ReadFileBytes(app.DataFolder / "History.dat");
+    std::vector<std::uint8_t> bytes = testing::ReadFileBytes(dataFolder / "History.dat");
     bytes.insert(bytes.end(), {1, 2, 3, 4, 5});
-    testing::WriteFileBytes(app.DataFolder / "History.dat", bytes);
-    EXPECT_EQ(HistoryRowsHtml(app.DataFolder),
+    testing::WriteFileBytes(dataFolder / "History.dat", bytes);
+    EXPECT_EQ(HistoryRowsHtml(dataFolder),
               "<tr><td>Montag, 03.01.2011 - 08:15:00</td><td>Montag, 03.01.2011 - "
               "17:30:05</td></tr>\r\n"
               "<tr><td>Sonntag, 00.00.0000 - 00:00:00</td><td>Donnerstag, 01.01.1970 - "
@@ -428,14 +431,14 @@ TEST_F(HtmlExport, HistoryRowsComeFromWholeRecordsOnly) {
     for (int i = 0; i < 10000; ++i)
         many.push_back({1300000000 + i * 3600, 1300000000 + i * 3600 + 1800});
     WriteHistory(many);
-    const std::string rows = HistoryRowsHtml(app.DataFolder);
+    const std::string rows = HistoryRowsHtml(dataFolder);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 10000);
     EXPECT_EQ(rows.substr(rows.size() - ExportHistoryRow(many.back()).size()),
               ExportHistoryRow(many.back()));
 
     // A read that fails part-way gives the rows of the whole records read.
     headless::SetReadBudget(8 * 1000 + 3);
-    const std::string readRows = HistoryRowsHtml(app.DataFolder);
+    const std::string readRows = HistoryRowsHtml(dataFolder);
     headless::SetReadBudget(-1);
     EXPECT_EQ(std::count(readRows.begin(), readRows.end(), '\n'), 1000);
     EXPECT_EQ(readRows, rows.substr(0, readRows.size()));

@@ -69,14 +69,14 @@ TEST_F(PeriodList, SelectorListsTheWeeksAndSelectsTheCurrentOne) {
     testing::SetNow(DateFromFields(2011, 10, 19, 8, 15, 0));
     for (const char* name : {"2011-42", "2011-9", "2010-52", "2011-41"})
         WriteWeek(name, {});
-    FillPeriodList(app, 0, control::PeriodSelector);
+    FillPeriodList(dataFolder, 0, control::PeriodSelector);
     EXPECT_EQ(Items(control::PeriodSelector), (Texts{"2010-52", "2011-41", "2011-42", "2011-9"}));
     EXPECT_EQ(platform::ControlState(control::PeriodSelector), 2);
     EXPECT_EQ(platform::ControlText(control::PeriodSelector), "2011-42");
 
     // Viewing mode in a week without a file yet: the others, none selected.
     fs::remove(Weeks() / "2011-42.dat");
-    FillPeriodList(app, 0, control::PeriodSelector);
+    FillPeriodList(dataFolder, 0, control::PeriodSelector);
     EXPECT_EQ(Items(control::PeriodSelector), (Texts{"2010-52", "2011-41", "2011-9"}));
     EXPECT_EQ(platform::ControlState(control::PeriodSelector), -1);
     EXPECT_EQ(platform::ControlText(control::PeriodSelector), "");
@@ -87,7 +87,7 @@ TEST_F(PeriodList, SelectorListsTheYearsInTheYearView) {
     WriteYear("2011", {});
     WriteYear("2010", {});
     WriteWeek("2011-22", {});
-    FillPeriodList(app, 1, control::PeriodSelector);
+    FillPeriodList(dataFolder, 1, control::PeriodSelector);
     EXPECT_EQ(Items(control::PeriodSelector), (Texts{"2010", "2011"}));
     EXPECT_EQ(platform::ControlText(control::PeriodSelector), "2011");
 }
@@ -97,23 +97,23 @@ TEST_F(PeriodList, EveryEntryOfTheFolderBecomesAnItem) {
     testing::WriteFileText(Weeks() / "notes.txt", "x");
     fs::create_directory(Weeks() / "abc");
     WriteWeek("2011-22", {});
-    FillPeriodList(app, 0, control::WeekExportList);
+    FillPeriodList(dataFolder, 0, control::WeekExportList);
     EXPECT_EQ(Items(control::WeekExportList), (Texts{"", "2011-22", "notes"}));
 }
 
 TEST_F(PeriodList, EmptyOrMissingFolderGivesAnEmptyListWithoutSelection) {
     testing::SetNow(DateFromFields(2011, 6, 1, 12, 0, 0));
     WriteWeek("2011-22", {});
-    FillPeriodList(app, 0, control::PeriodSelector);
+    FillPeriodList(dataFolder, 0, control::PeriodSelector);
     ASSERT_EQ(platform::ControlState(control::PeriodSelector), 0);
 
     fs::remove(Weeks() / "2011-22.dat");
-    FillPeriodList(app, 0, control::PeriodSelector);
+    FillPeriodList(dataFolder, 0, control::PeriodSelector);
     EXPECT_EQ(platform::ItemCount(control::PeriodSelector), 0);
     EXPECT_EQ(platform::ControlState(control::PeriodSelector), -1);
 
     fs::remove_all(Months());
-    FillPeriodList(app, 1, control::PeriodSelector);
+    FillPeriodList(dataFolder, 1, control::PeriodSelector);
     EXPECT_EQ(platform::ItemCount(control::PeriodSelector), 0);
     EXPECT_EQ(platform::ControlText(control::PeriodSelector), "");
 }
@@ -122,15 +122,15 @@ TEST_F(PeriodList, ExportListsAreRebuiltAndLoseTheirCheckMarks) {
     testing::SetNow(DateFromFields(2011, 6, 1, 12, 0, 0));
     WriteWeek("2011-22", {});
     WriteYear("2011", {});
-    FillPeriodList(app, 0, control::WeekExportList);
-    FillPeriodList(app, 1, control::YearExportList);
+    FillPeriodList(dataFolder, 0, control::WeekExportList);
+    FillPeriodList(dataFolder, 1, control::YearExportList);
     headless::SetItemChecked(control::WeekExportList, 0, true);
     headless::SetItemChecked(control::YearExportList, 0, true);
 
     // A file written in between shows up on the next opening of the tab.
     WriteWeek("2011-21", {});
-    FillPeriodList(app, 0, control::WeekExportList);
-    FillPeriodList(app, 1, control::YearExportList);
+    FillPeriodList(dataFolder, 0, control::WeekExportList);
+    FillPeriodList(dataFolder, 1, control::YearExportList);
     EXPECT_EQ(Items(control::WeekExportList), (Texts{"2011-21", "2011-22"}));
     EXPECT_EQ(Items(control::YearExportList), (Texts{"2011"}));
     for (int item = 0; item < 2; ++item)

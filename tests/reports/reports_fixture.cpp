@@ -27,13 +27,13 @@ std::vector<std::uint8_t> YearFileBytes(int year, const std::array<std::int32_t,
 
 void ReportsTest::SetUp() {
     headless::Reset();
-    app.DataFolder = temp / "Data" / "";
+    dataFolder = temp / "Data" / "";
     std::filesystem::create_directories(Weeks());
     std::filesystem::create_directories(Months());
-    app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-    app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-    app.ChartFont.reset(platform::LoadFont("Arial", 7));
-    ASSERT_NE(app.ChartFont, nullptr);
+    charts.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
+    charts.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
+    charts.ChartFont.reset(platform::LoadFont("Arial", 7));
+    ASSERT_NE(charts.ChartFont, nullptr);
 
     platform::MainWindowSetup window;
     window.visible = true;
@@ -56,7 +56,7 @@ void ReportsTest::SetUp() {
 }
 
 void ReportsTest::TearDown() {
-    app.ChartFont.reset();
+    charts.ChartFont.reset();
     headless::Reset();
 }
 

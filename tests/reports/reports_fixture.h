@@ -3,8 +3,8 @@
 // of the chart and export tabs.
 #pragma once
 
-#include "core/app.h"
 #include "platform/headless/headless.h"
+#include "reports/chart_surfaces.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +28,15 @@ class ReportsTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    std::filesystem::path Weeks() const { return app.DataFolder / "Weeks"; }
-    std::filesystem::path Months() const { return app.DataFolder / "Months"; }
+    std::filesystem::path Weeks() const { return dataFolder / "Weeks"; }
+    std::filesystem::path Months() const { return dataFolder / "Months"; }
     void WriteWeek(const std::string& name, const std::array<std::int32_t, 7>& minutes);
     void WriteYear(const std::string& name, const std::array<std::int32_t, 12>& minutes);
     std::vector<std::string> Items(int control) const;
 
     TempFolder temp;
-    App app;
+    std::filesystem::path dataFolder;
+    ChartSurfaces charts;
 };
 
 } // namespace lumidor::testing

@@ -126,26 +126,26 @@ class UsageChart : public testing::ReportsTest {};
 
 TEST_F(UsageChart, WeekBarsAndGridFollowTheLayout) {
     WriteWeek("2011-42", {0, 59, 60, 1419, 1420, 5000, 240});
-    DrawUsageChart(app.ChartImage, app, 0, "2011-42");
-    ExpectChart(app.ChartImage, {WeekGrid, WeekLefts, {0, 0, 7, 158, 165, 165, 28}});
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "2011-42");
+    ExpectChart(charts.ChartImage, {WeekGrid, WeekLefts, {0, 0, 7, 158, 165, 165, 28}});
 
     WriteWeek("2011-43", {240, 720, 1200, 0, 0, 0, 0});
-    DrawUsageChart(app.ChartImage, app, 0, "2011-43");
-    ExpectChart(app.ChartImage, {WeekGrid, WeekLefts, {28, 82, 138, 0, 0, 0, 0}});
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "2011-43");
+    ExpectChart(charts.ChartImage, {WeekGrid, WeekLefts, {28, 82, 138, 0, 0, 0, 0}});
 }
 
 TEST_F(UsageChart, YearBarsAndGridFollowTheLayout) {
     WriteYear("2011",
               {1439, 1440, 40059, 40060, 44640, 0, 7 * 1440, 20 * 1440, 41760, 100, 1, 30 * 1440});
-    DrawUsageChart(app.ChartImage, app, 1, "2011");
-    ExpectChart(app.ChartImage,
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 1, "2011");
+    ExpectChart(charts.ChartImage,
                 {YearGrid, YearLefts, {0, 6, 148, 165, 165, 0, 38, 110, 165, 0, 0, 165}});
 }
 
 TEST_F(UsageChart, FullMondayCoversItsColumnsFromTheTopLineToTheZeroLine) {
     WriteWeek("2011-42", {1440, 0, 0, 0, 0, 0, 0});
-    DrawUsageChart(app.ChartImage, app, 0, "2011-42");
-    const Image& image = app.ChartImage;
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "2011-42");
+    const Image& image = charts.ChartImage;
     int green = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
@@ -159,21 +159,21 @@ TEST_F(UsageChart, FullMondayCoversItsColumnsFromTheTopLineToTheZeroLine) {
 }
 
 TEST_F(UsageChart, GridEndsAtBothEdgesBetweenColumns30And354) {
-    DrawUsageChart(app.ChartImage, app, 0, "");
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "");
     for (int offset : WeekGrid) {
         const int row = 220 - offset - 40;
         // Label glyphs may cover the line's first pixels; the line never
         // starts left of 30 (grey there) and stops after 354.
-        EXPECT_EQ(PixelAt(app.ChartImage, 30, row).blue, 0) << row;
-        EXPECT_TRUE(IsGrey(PixelAt(app.ChartImage, 29, row))) << row;
-        EXPECT_EQ(PixelAt(app.ChartImage, 354, row), Yellow) << row;
-        EXPECT_EQ(PixelAt(app.ChartImage, 355, row), White) << row;
+        EXPECT_EQ(PixelAt(charts.ChartImage, 30, row).blue, 0) << row;
+        EXPECT_TRUE(IsGrey(PixelAt(charts.ChartImage, 29, row))) << row;
+        EXPECT_EQ(PixelAt(charts.ChartImage, 354, row), Yellow) << row;
+        EXPECT_EQ(PixelAt(charts.ChartImage, 355, row), White) << row;
     }
 }
 
 TEST_F(UsageChart, TextStandsAtTheAxisAndBesideEveryGridLine) {
-    DrawUsageChart(app.ChartImage, app, 0, "");
-    const Image& image = app.ChartImage;
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "");
+    const Image& image = charts.ChartImage;
     EXPECT_GT(DarkPixels(image, 40, 190, 365, 207), 40) << "axis text";
     for (int offset : WeekGrid) {
         const int top = 220 - offset - 46;
@@ -182,7 +182,7 @@ TEST_F(UsageChart, TextStandsAtTheAxisAndBesideEveryGridLine) {
     // Nothing is drawn in the default font left of the axis text's start.
     EXPECT_EQ(DarkPixels(image, 30, 190, 40, 207), 0);
 
-    DrawUsageChart(app.ChartImage, app, 1, "");
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 1, "");
     EXPECT_GT(DarkPixels(image, 30, 190, 365, 207), 40);
     for (int offset : YearGrid) {
         const int top = 220 - offset - 46;
@@ -216,29 +216,29 @@ TEST_F(UsageChart, AxisTextAndScaleLabelsAreTheseTextsInTheirFonts) {
     WriteYear("2011", {44640});
     for (const auto& [view, texts] : views) {
         headless::StartTextRecord();
-        DrawUsageChart(app.ChartImage, app, view, "2011");
+        DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, view, "2011");
         EXPECT_EQ(headless::DrawnTexts(), texts) << "view " << view;
     }
 }
 
 TEST_F(UsageChart, OnTheExportImageTheSameChartLies20RowsLower) {
     WriteWeek("2011-42", {1440, 600, 60, 0, 720, 1000, 30});
-    DrawUsageChart(app.ChartImage, app, 0, "2011-42");
-    DrawUsageChart(app.ExportImage, app, 0, "2011-42");
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "2011-42");
+    DrawUsageChart(charts.ExportImage, charts.ChartFont.get(), dataFolder, 0, "2011-42");
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 365; ++x)
-            ASSERT_EQ(PixelAt(app.ExportImage, x, y), White) << x << ", " << y;
+            ASSERT_EQ(PixelAt(charts.ExportImage, x, y), White) << x << ", " << y;
     for (int y = 0; y < 220; ++y)
         for (int x = 0; x < 365; ++x)
-            ASSERT_EQ(PixelAt(app.ExportImage, x, y + 20), PixelAt(app.ChartImage, x, y))
+            ASSERT_EQ(PixelAt(charts.ExportImage, x, y + 20), PixelAt(charts.ChartImage, x, y))
                 << x << ", " << y;
-    ExpectChart(app.ExportImage, {WeekGrid, WeekLefts, {165, 69, 7, 0, 82, 110, 0}});
+    ExpectChart(charts.ExportImage, {WeekGrid, WeekLefts, {165, 69, 7, 0, 82, 110, 0}});
 }
 
 TEST_F(UsageChart, MissingEmptyAndShortFilesCountAsZeros) {
     WriteWeek("zeros", {});
-    DrawUsageChart(app.ChartImage, app, 0, "zeros");
-    const Image emptyChart = app.ChartImage;
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "zeros");
+    const Image emptyChart = charts.ChartImage;
     ExpectChart(emptyChart, {WeekGrid, WeekLefts, {0, 0, 0, 0, 0, 0, 0}});
 
     // A previous chart's bars never survive into the next one.
@@ -246,9 +246,9 @@ TEST_F(UsageChart, MissingEmptyAndShortFilesCountAsZeros) {
     testing::WriteFileBytes(Weeks() / "empty.dat", {});
     fs::create_directories(Weeks() / "folder.dat");
     for (const char* period : {"2011-1", "", "empty", "folder"}) {
-        DrawUsageChart(app.ChartImage, app, 0, "full");
-        DrawUsageChart(app.ChartImage, app, 0, period);
-        EXPECT_EQ(app.ChartImage.pixels, emptyChart.pixels) << period;
+        DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "full");
+        DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, period);
+        EXPECT_EQ(charts.ChartImage.pixels, emptyChart.pixels) << period;
     }
 
     // Ten bytes: week, year, Monday and three bytes of Tuesday; the fourth is zero.
@@ -256,30 +256,30 @@ TEST_F(UsageChart, MissingEmptyAndShortFilesCountAsZeros) {
         testing::WeekFileBytes(42, 2011, {120, 0x7F000258, 1440, 1440, 1440, 1440, 1440});
     bytes.resize(10);
     testing::WriteFileBytes(Weeks() / "short.dat", bytes);
-    DrawUsageChart(app.ChartImage, app, 0, "short");
-    ExpectChart(app.ChartImage, {WeekGrid, WeekLefts, {14, 69, 0, 0, 0, 0, 0}});
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "short");
+    ExpectChart(charts.ChartImage, {WeekGrid, WeekLefts, {14, 69, 0, 0, 0, 0, 0}});
 
     // Bytes beyond the record are not read; a year file is read as a year.
     bytes = testing::YearFileBytes(2011, {0, 0, 0, 0, 0, 0, 0, 0, 0, 600 * 24, 0, 1440});
     bytes.resize(60, 0xFF);
     testing::WriteFileBytes(Months() / "2011.dat", bytes);
-    DrawUsageChart(app.ChartImage, app, 1, "2011");
-    ExpectChart(app.ChartImage, {YearGrid, YearLefts, {0, 0, 0, 0, 0, 0, 0, 0, 0, 55, 0, 6}});
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 1, "2011");
+    ExpectChart(charts.ChartImage, {YearGrid, YearLefts, {0, 0, 0, 0, 0, 0, 0, 0, 0, 55, 0, 6}});
 }
 
 TEST_F(UsageChart, AnyViewButZeroIsTheYearView) {
     WriteYear("2011", {44640, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    DrawUsageChart(app.ChartImage, app, 1, "2011");
-    const std::vector<std::uint8_t> yearChart = app.ChartImage.pixels;
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 1, "2011");
+    const std::vector<std::uint8_t> yearChart = charts.ChartImage.pixels;
     for (int view : {-1, 2, 7}) {
-        DrawUsageChart(app.ChartImage, app, view, "2011");
-        EXPECT_EQ(app.ChartImage.pixels, yearChart) << view;
+        DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, view, "2011");
+        EXPECT_EQ(charts.ChartImage.pixels, yearChart) << view;
     }
 }
 
 TEST_F(UsageChart, AnImageThatCannotBeDrawnOnIsLeftAlone) {
     Image nothing;
-    DrawUsageChart(nothing, app, 0, "2011-42");
+    DrawUsageChart(nothing, charts.ChartFont.get(), dataFolder, 0, "2011-42");
     EXPECT_TRUE(nothing.pixels.empty());
 }
 
@@ -289,15 +289,15 @@ TEST_F(UsageChart, ShowSelectedChartShowsTheSelectorsPeriod) {
     platform::AddItem(control::PeriodSelector, "2011");
     platform::SetControlState(control::ViewSelector, 1);
     platform::SetControlState(control::PeriodSelector, 1);
-    ShowSelectedChart(app);
+    ShowSelectedChart(charts, dataFolder);
     const headless::Control* view = headless::FindControl(control::ChartView);
     ASSERT_TRUE(view->image.has_value());
-    EXPECT_EQ(view->image->pixels, app.ChartImage.pixels);
+    EXPECT_EQ(view->image->pixels, charts.ChartImage.pixels);
     ExpectChart(*view->image, {YearGrid, YearLefts, {0, 0, 0, 0, 0, 0, 55, 0, 0, 0, 0, 0}});
 
     // Nothing selected: the empty text names no usage file.
     platform::SetControlState(control::PeriodSelector, -1);
-    ShowSelectedChart(app);
+    ShowSelectedChart(charts, dataFolder);
     ExpectChart(*headless::FindControl(control::ChartView)->image,
                 {YearGrid, YearLefts, std::vector<int>(12, 0)});
 }

@@ -86,14 +86,12 @@ void QueueSession(const testing::Session& session, testing::UsageModel& model,
                 testing::AdvanceClock(segment.jumpAfter);
                 break;
             case testing::Pause::Sleep:
-                headless::SendWindowMessage(platform::MessagePowerBroadcast,
-                                            platform::PowerSuspend);
+                headless::RaiseSystemEvent(platform::SystemEventType::Suspend);
                 outcome.appended.push_back({open.switchOn, testing::Now()});
                 testing::AdvanceClock(segment.jumpAfter);
                 testing::AdvanceUptime(segment.jumpAfter);
                 if (segment.jumpAfter > 0) {
-                    headless::SendWindowMessage(platform::MessagePowerBroadcast,
-                                                platform::PowerResumeAutomatic);
+                    headless::RaiseSystemEvent(platform::SystemEventType::Resume);
                     open = {testing::Now(), testing::Now()};
                 } else {
                     // It did not happen: the ticks go on, and after a minute
@@ -126,27 +124,27 @@ void QueueSession(const testing::Session& session, testing::UsageModel& model,
         switch (session.end) {
         case testing::SessionEnd::Close:
             outcome.appended.push_back({open.switchOn, end});
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
             return;
         case testing::SessionEnd::EndOfWindowsSession:
             outcome.appended.push_back({open.switchOn, end});
-            headless::SendWindowMessage(platform::MessageQueryEndSession);
-            headless::SendWindowMessage(platform::MessageEndSession, 1);
+            headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
+            headless::EndWindowsSession();
             // Windows would end the process here; nothing more is recorded.
             for (int second = 0; second < 90; ++second)
                 Tick();
-            headless::SendWindowMessage(platform::MessageClose);
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
             return;
         default:
             break;
         }
-        headless::SendWindowMessage(platform::MessageQueryEndSession);
-        headless::SendWindowMessage(platform::MessageEndSession, 0);
+        headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
+        headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionCancelled);
         // The end was cancelled: the run records on until it is closed.
         for (int second = 0; second < 150; ++second)
             tick();
         outcome.appended.push_back({open.switchOn, testing::Now()});
-        headless::SendWindowMessage(platform::MessageClose);
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
     });
 }
 

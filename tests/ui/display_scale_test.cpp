@@ -78,7 +78,7 @@ class DisplayScale : public testing::UiFixture {
     }
 
     void WriteWeek(const std::string& name, const std::array<std::int32_t, 7>& minutes) {
-        testing::WriteFileBytes(app.DataFolder / "Weeks" / (name + ".dat"),
+        testing::WriteFileBytes(app.start.DataFolder / "Weeks" / (name + ".dat"),
                                 testing::WeekFileBytes(42, 2011, minutes));
     }
 };
@@ -91,7 +91,7 @@ TEST_F(DisplayScale, EveryPlaceAndSizeIsItsValueAt96Grown) {
                   (std::array{Scaled(expected::WindowX, dpi), Scaled(expected::WindowY, dpi)}));
         EXPECT_EQ((std::array{headless::MainWindow().x, headless::MainWindow().y}),
                   (std::array{Scaled(expected::WindowX, dpi), Scaled(expected::WindowY, dpi)}));
-        EXPECT_EQ((std::array{app.ChartImage.width, app.ChartImage.height}),
+        EXPECT_EQ((std::array{app.charts.ChartImage.width, app.charts.ChartImage.height}),
                   (std::array{Scaled(365, dpi), Scaled(220, dpi)}));
     }
     // Written out once at 150 %.
@@ -114,7 +114,7 @@ TEST_F(DisplayScale, TheChartIsDrawnAtTheWindowsScale) {
     platform::AddItem(control::PeriodSelector, "2011-42");
     platform::SetControlState(control::PeriodSelector, 0);
     headless::StartTextRecord();
-    ShowSelectedChart(app);
+    ShowSelectedChart(app.charts, app.start.DataFolder);
     const std::vector<headless::DrawnText> texts = headless::DrawnTexts();
 
     const std::optional<Image>& shown = headless::FindControl(control::ChartView)->image;
@@ -162,7 +162,7 @@ TEST_F(DisplayScale, ExportedFilesAreTheSameAtEveryScale) {
         StartAt(dpi);
         WriteWeek("2011-5", {1440, 240, 600, 0, 60, 0, 1419});
         testing::WriteFileBytes(
-            app.DataFolder / "Months" / "2011.dat",
+            app.start.DataFolder / "Months" / "2011.dat",
             testing::YearFileBytes(2011, {44640, 1440, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20000}));
         platform::AddItem(control::WeekExportList, "2011-5");
         headless::SetItemChecked(control::WeekExportList, 0, true);
@@ -171,7 +171,7 @@ TEST_F(DisplayScale, ExportedFilesAreTheSameAtEveryScale) {
         const std::filesystem::path folder = temp / ("export at " + std::to_string(dpi));
         std::filesystem::create_directories(folder);
         headless::QueueChosenFolder(folder);
-        ExportHtml(app);
+        ExportHtml(app.charts, app.start.DataFolder);
 
         const auto week = testing::ReadFileBytes(folder / "Images" / "2011-5.png");
         const auto year = testing::ReadFileBytes(folder / "Images" / "2011.png");
@@ -196,7 +196,7 @@ TEST_F(DisplayScale, AMoveToAnotherScaleLaysOutAnewAndKeepsTheState) {
     platform::AddItem(control::PeriodSelector, "2011-40");
     platform::AddItem(control::PeriodSelector, "2011-42");
     platform::SetControlState(control::PeriodSelector, 1);
-    ShowSelectedChart(app);
+    ShowSelectedChart(app.charts, app.start.DataFolder);
     const Image chartAt96 = *headless::FindControl(control::ChartView)->image;
     platform::SetControlState(control::TabPanel, 3);
     platform::SetControlState(control::WeekLimitField, 7);
@@ -207,7 +207,7 @@ TEST_F(DisplayScale, AMoveToAnotherScaleLaysOutAnewAndKeepsTheState) {
     headless::SetItemChecked(control::WeekExportList, 0, true);
     headless::Click(control::IncludeHistoryCheckbox);
 
-    EXPECT_EQ(headless::MoveToDisplayOfDpi(144), 0);
+    EXPECT_EQ(headless::MoveToDisplayOfDpi(144), platform::SystemAnswer::AsUsual);
     ExpectLayoutAt(144);
     const Image& chartAt144 = *headless::FindControl(control::ChartView)->image;
     EXPECT_EQ((std::array{chartAt144.width, chartAt144.height}), (std::array{548, 330}));
@@ -226,11 +226,11 @@ TEST_F(DisplayScale, AMoveToAnotherScaleLaysOutAnewAndKeepsTheState) {
     EXPECT_EQ(platform::ControlState(control::IncludeHistoryCheckbox), 1);
 
     // Back at 100 % everything is as it was, the chart to the pixel.
-    EXPECT_EQ(headless::MoveToDisplayOfDpi(96), 0);
+    EXPECT_EQ(headless::MoveToDisplayOfDpi(96), platform::SystemAnswer::AsUsual);
     ExpectLayoutAt(96);
     const Image& chartAgain = *headless::FindControl(control::ChartView)->image;
     EXPECT_EQ(chartAgain.pixels, chartAt96.pixels);
-    EXPECT_EQ(app.ScreenChartFont, nullptr);
+    EXPECT_EQ(app.charts.screenChartFont, nullptr);
 }
 
 TEST_F(DisplayScale, AChartNeverShownStaysUnshownAfterAMove) {
@@ -238,7 +238,8 @@ TEST_F(DisplayScale, AChartNeverShownStaysUnshownAfterAMove) {
     headless::MoveToDisplayOfDpi(120);
     ExpectLayoutAt(120);
     EXPECT_FALSE(headless::FindControl(control::ChartView)->image.has_value());
-    EXPECT_EQ((std::array{app.ChartImage.width, app.ChartImage.height}), (std::array{456, 275}));
+    EXPECT_EQ((std::array{app.charts.ChartImage.width, app.charts.ChartImage.height}),
+              (std::array{456, 275}));
 }
 
 } // namespace

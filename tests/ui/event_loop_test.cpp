@@ -242,7 +242,7 @@ TEST_F(EventLoop, TabsSelectorsAndButtonsReachTheirSubsystems) {
         std::filesystem::remove_all(temp / "Startup" / "Lumidor.lnk");
         headless::SetStartupFolder(temp / "Startup");
         Start(false);
-        const std::filesystem::path data = app.DataFolder;
+        const std::filesystem::path data = app.start.DataFolder;
         for (const char* name : {"Weeks/2011-42.dat", "Weeks/2011-43.dat", "Months/2011.dat"})
             testing::WriteFileBytes(data / name, std::vector<std::uint8_t>(31, 0));
         row.user();
@@ -263,10 +263,10 @@ TEST_F(EventLoop, TabsSelectorsAndButtonsReachTheirSubsystems) {
 TEST_F(EventLoop, EndsWithTheCloseEventAndRunsWhileTheLoopWaits) {
     Start(false);
     int ticks = 0;
-    app.timer = platform::StartTimer(1000, [&] { ++ticks; });
+    app.phase.timer = platform::StartTimer(1000, [&] { ++ticks; });
     headless::QueueStep([] { headless::DeliverTicks(3); });
     headless::QueueStep([] { headless::SelectTab(3); });
-    headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+    headless::QueueStep([] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); });
     RunEventLoop(app);
     EXPECT_FALSE(headless::ScriptRanOut());
     EXPECT_EQ(ticks, 3);

@@ -110,7 +110,7 @@ TEST_F(MainWindow, WindowAndStatusBar) {
     EXPECT_EQ((std::array{window.x, window.y, window.clientWidth, window.clientHeight}),
               (std::array{expected::WindowX, expected::WindowY, expected::ClientWidth,
                           expected::ClientHeight}));
-    EXPECT_EQ(window.iconFile, app.programFile);
+    EXPECT_EQ(window.iconFile, app.start.programFile);
     EXPECT_TRUE(headless::StatusBarExists());
     EXPECT_EQ(headless::StatusText(), expected::Tabs[0].statusText);
 }
@@ -125,7 +125,7 @@ TEST_F(MainWindow, RecordingModeStartsHiddenWithTheNotificationIcon) {
         EXPECT_EQ(headless::NotificationIconPresent(), recording);
         if (recording) {
             EXPECT_EQ(headless::NotificationTooltip(), expected::NotificationTooltip);
-            EXPECT_EQ(headless::NotificationIconFile(), app.programFile);
+            EXPECT_EQ(headless::NotificationIconFile(), app.start.programFile);
         }
     }
 }
@@ -133,7 +133,7 @@ TEST_F(MainWindow, RecordingModeStartsHiddenWithTheNotificationIcon) {
 TEST_F(MainWindow, AFailedWindowLeavesEverythingElseUnmade) {
     headless::AllowMainWindow(false);
     PrepareApp(app, temp / "Lumidor.exe", "Lumidor.exe /autorun");
-    EXPECT_FALSE(BuildMainWindow(app, recorder));
+    EXPECT_FALSE(BuildMainWindow(app));
     EXPECT_FALSE(headless::StatusBarExists());
     EXPECT_FALSE(headless::NotificationIconPresent());
     EXPECT_TRUE(headless::Controls().empty());

@@ -2,6 +2,7 @@
 // it at once: a taskbar not ready at logon, an Explorer started anew.
 #include "tests/ui/ui_fixture.h"
 #include "ui/event_loop.h"
+#include "ui/shutdown_sequence.h"
 #include "ui/window_callback.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ struct Scene {
     const char* what;
     bool recording;
     bool readyAtStart;
-    std::function<void(App&, Recorder&)> then;
+    std::function<void(App&)> then;
     bool iconPresent;
     bool retrying;
 };
@@ -32,35 +33,35 @@ class NotificationIcon : public testing::UiFixture {};
 
 TEST_F(NotificationIcon, IsWantedFromTheStartUntilTheShutdown) {
     const Scene table[] = {
-        {"ready at start", true, true, [](App&, Recorder&) {}, true, false},
+        {"ready at start", true, true, [](App&) {}, true, false},
         {"not ready at start: asked for again", true, false,
-         [](App&, Recorder&) {
+         [](App&) {
              Tick();
              Tick();
          },
          false, true},
         {"ready later: the next retry adds it", true, false,
-         [](App&, Recorder&) {
+         [](App&) {
              Tick();
              headless::SetNotificationAreaReady(true);
              Tick();
          },
          true, false},
         {"ready later: the taskbar's creation adds it at once", true, false,
-         [](App& app, Recorder&) {
+         [](App& app) {
              headless::SetNotificationAreaReady(true);
              headless::RecreateTaskbar();
              ServeQueuedEvents(app);
          },
          true, false},
         {"Explorer starts anew and takes the icon again", true, true,
-         [](App& app, Recorder&) {
+         [](App& app) {
              headless::RecreateTaskbar();
              ServeQueuedEvents(app);
          },
          true, false},
         {"Explorer starts anew and refuses the icon at first", true, true,
-         [](App& app, Recorder&) {
+         [](App& app) {
              headless::SetNotificationAreaReady(false);
              headless::RecreateTaskbar();
              ServeQueuedEvents(app);
@@ -68,7 +69,7 @@ TEST_F(NotificationIcon, IsWantedFromTheStartUntilTheShutdown) {
          },
          false, true},
         {"Explorer starts anew, refuses the icon, then takes it at a retry", true, true,
-         [](App& app, Recorder&) {
+         [](App& app) {
              headless::SetNotificationAreaReady(false);
              headless::RecreateTaskbar();
              ServeQueuedEvents(app);
@@ -77,8 +78,8 @@ TEST_F(NotificationIcon, IsWantedFromTheStartUntilTheShutdown) {
          },
          true, false},
         {"the shutdown ends the retries, and no icon comes after it", true, false,
-         [](App& app, Recorder& recorder) {
-             RunShutdownSequence(app, recorder);
+         [](App& app) {
+             RunShutdownSequence(app);
              headless::SetNotificationAreaReady(true);
              Tick();
              headless::RecreateTaskbar();
@@ -86,7 +87,7 @@ TEST_F(NotificationIcon, IsWantedFromTheStartUntilTheShutdown) {
          },
          false, false},
         {"viewing mode never wants one", false, false,
-         [](App& app, Recorder&) {
+         [](App& app) {
              Tick();
              headless::SetNotificationAreaReady(true);
              headless::RecreateTaskbar();
@@ -100,12 +101,12 @@ TEST_F(NotificationIcon, IsWantedFromTheStartUntilTheShutdown) {
         app = App{};
         headless::SetNotificationAreaReady(scene.readyAtStart);
         Start(scene.recording);
-        scene.then(app, recorder);
+        scene.then(app);
         EXPECT_FALSE(headless::ScriptRanOut());
         EXPECT_EQ(headless::NotificationIconPresent(), scene.iconPresent);
         if (scene.iconPresent) {
             EXPECT_EQ(headless::NotificationTooltip(), "Quorrel - Lumidor");
-            EXPECT_EQ(headless::NotificationIconFile(), app.programFile);
+            EXPECT_EQ(headless::NotificationIconFile(), app.start.programFile);
         }
         // The fixture starts no timer of its own: a running one asks for the icon.
         EXPECT_EQ(headless::TimerRunning(), scene.retrying);

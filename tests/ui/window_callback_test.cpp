@@ -3,12 +3,18 @@
 #include "tests/ui/ui_fixture.h"
 #include "ui/control_layout.h"
 #include "ui/event_loop.h"
+#include "ui/shutdown_sequence.h"
 #include "ui/window_callback.h"
 
 namespace lumidor {
 namespace {
 
 using platform::MessageAnswer;
+using platform::SystemAnswer;
+using platform::SystemEventType;
+
+// The answer to Windows' question whether its session may end: yes.
+constexpr SystemAnswer MayEnd = SystemAnswer::AsUsual;
 
 const std::string CloseQuestion =
     "Nach dem Beenden werden keine Laufzeiten mehr aufgezeichnet.\r\nWirklich beenden?";
@@ -18,7 +24,7 @@ class WindowCallback : public testing::UiFixture {
     // The start as far as the timer, which the shutdown must stop.
     void StartWithTimer(bool recording) {
         Start(recording);
-        app.timer = platform::StartTimer(1000, [this] { ++ticks; });
+        app.phase.timer = platform::StartTimer(1000, [this] { ++ticks; });
     }
 
     bool ShutdownRan() {
@@ -33,12 +39,12 @@ class WindowCallback : public testing::UiFixture {
 TEST_F(WindowCallback, ShutdownStopsTheTimerAndRemovesTheIcon) {
     StartWithTimer(true);
     ASSERT_TRUE(headless::NotificationIconPresent());
-    RunShutdownSequence(app, recorder);
+    RunShutdownSequence(app);
     EXPECT_FALSE(headless::TimerRunning());
-    EXPECT_EQ(app.timer, 0u);
+    EXPECT_EQ(app.phase.timer, 0u);
     EXPECT_FALSE(headless::NotificationIconPresent());
     // A second run, a close after the end of the Windows session, does no harm.
-    RunShutdownSequence(app, recorder);
+    RunShutdownSequence(app);
     EXPECT_TRUE(headless::MainWindowExists());
 }
 
@@ -48,7 +54,7 @@ TEST_F(WindowCallback, CloseFromAnotherProgramEndsTheRunWithoutAQuestion) {
         headless::Reset();
         app = App{};
         StartWithTimer(recording);
-        headless::QueueStep([] { headless::SendWindowMessage(platform::MessageClose); });
+        headless::QueueStep([] { headless::RaiseSystemEvent(SystemEventType::CloseAsked); });
         RunEventLoop(app);
         EXPECT_FALSE(headless::ScriptRanOut());
         EXPECT_TRUE(headless::ShownMessages().empty());
@@ -63,26 +69,29 @@ TEST_F(WindowCallback, TheWindowsSessionEndsOnlyWhenItsEndIsConfirmed) {
     struct EndCase {
         const char* name;
         bool recording;
-        std::uintptr_t ending; // the first parameter of the end message
+        bool confirmed; // else another program cancelled the end
     };
     const EndCase cases[] = {
-        {"recording mode, confirmed", true, 1},
-        {"recording mode, cancelled", true, 0},
-        {"viewing mode, confirmed", false, 1},
-        {"viewing mode, cancelled", false, 0},
+        {"recording mode, confirmed", true, true},
+        {"recording mode, cancelled", true, false},
+        {"viewing mode, confirmed", false, true},
+        {"viewing mode, cancelled", false, false},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
         headless::Reset();
         app = App{};
         StartWithTimer(c.recording);
-        EXPECT_EQ(headless::SendWindowMessage(platform::MessageQueryEndSession), 1);
+        EXPECT_EQ(headless::RaiseSystemEvent(SystemEventType::EndOfSessionAsked), MayEnd);
         EXPECT_TRUE(headless::TimerRunning());
         EXPECT_EQ(headless::NotificationIconPresent(), c.recording);
-        EXPECT_EQ(headless::SendWindowMessage(platform::MessageEndSession, c.ending), 0);
+        if (c.confirmed)
+            headless::EndWindowsSession();
+        else
+            headless::RaiseSystemEvent(SystemEventType::EndOfSessionCancelled);
         EXPECT_TRUE(headless::ShownMessages().empty());
-        EXPECT_EQ(headless::TimerRunning(), c.ending == 0);
-        EXPECT_EQ(headless::NotificationIconPresent(), c.recording && c.ending == 0);
+        EXPECT_EQ(headless::TimerRunning(), !c.confirmed);
+        EXPECT_EQ(headless::NotificationIconPresent(), c.recording && !c.confirmed);
         headless::QueueEvent({platform::EventType::Control, control::YearsCaption});
         EXPECT_EQ(platform::WaitForEvent().type, platform::EventType::Control);
     }
@@ -98,8 +107,8 @@ TEST_F(WindowCallback, RecordingModeAsksBeforeClosing) {
         platform::ShowMainWindow();
         platform::BringMainWindowToFront();
         headless::QueueMessageAnswer(answer);
-        const std::intptr_t result =
-            headless::SendWindowMessage(platform::MessageSysCommand, platform::SysCommandClose);
+        const SystemAnswer answerToClose =
+            headless::RaiseSystemEvent(SystemEventType::CloseCommand);
 
         ASSERT_EQ(headless::ShownMessages().size(), 1u);
         const headless::ShownMessage& question = headless::ShownMessages().front();
@@ -108,7 +117,8 @@ TEST_F(WindowCallback, RecordingModeAsksBeforeClosing) {
         EXPECT_EQ(question.icon, platform::MessageIcon::Warning);
         EXPECT_EQ(question.buttons, platform::MessageButtons::YesNoDefaultNo);
         EXPECT_TRUE(question.ownedByMainWindow);
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(answerToClose,
+                  answer == MessageAnswer::No ? SystemAnswer::Refused : SystemAnswer::AsUsual);
         if (answer == MessageAnswer::No) {
             // Nothing closes, recording goes on.
             EXPECT_FALSE(ShutdownRan());
@@ -126,18 +136,16 @@ TEST_F(WindowCallback, RecordingModeAsksBeforeClosing) {
 
 TEST_F(WindowCallback, ASessionEndDuringTheQuestionShutsDownFirst) {
     StartWithTimer(true);
-    std::intptr_t endSessionAnswer = 0;
+    SystemAnswer endSessionAnswer = SystemAnswer::Refused;
     headless::WhileNextMessageOpen([&] {
-        endSessionAnswer = headless::SendWindowMessage(platform::MessageQueryEndSession);
-        headless::SendWindowMessage(platform::MessageEndSession, 1);
+        endSessionAnswer = headless::RaiseSystemEvent(SystemEventType::EndOfSessionAsked);
+        headless::EndWindowsSession();
         EXPECT_TRUE(ShutdownRan());
     });
     headless::QueueMessageAnswer(MessageAnswer::Yes);
-    headless::QueueStep([] {
-        headless::SendWindowMessage(platform::MessageSysCommand, platform::SysCommandClose);
-    });
+    headless::QueueStep([] { headless::RaiseSystemEvent(SystemEventType::CloseCommand); });
     RunEventLoop(app);
-    EXPECT_EQ(endSessionAnswer, 1);
+    EXPECT_EQ(endSessionAnswer, MayEnd);
     EXPECT_FALSE(headless::ScriptRanOut());
 }
 
@@ -148,9 +156,9 @@ TEST_F(WindowCallback, MinimisingHidesInRecordingModeOnly) {
         app = App{};
         StartWithTimer(recording);
         platform::ShowMainWindow();
-        EXPECT_EQ(
-            headless::SendWindowMessage(platform::MessageSysCommand, platform::SysCommandMinimize),
-            0);
+        // Refused: the window is not minimised, it is hidden.
+        EXPECT_EQ(headless::RaiseSystemEvent(SystemEventType::MinimizeCommand),
+                  recording ? SystemAnswer::Refused : SystemAnswer::AsUsual);
         EXPECT_EQ(headless::MainWindowVisible(), !recording);
         EXPECT_EQ(headless::MainWindowMinimized(), !recording);
         EXPECT_FALSE(ShutdownRan());
@@ -165,58 +173,11 @@ TEST_F(WindowCallback, MinimisingHidesInRecordingModeOnly) {
 
 TEST_F(WindowCallback, ViewingModeClosesWithoutAQuestion) {
     StartWithTimer(false);
-    headless::QueueStep([] {
-        headless::SendWindowMessage(platform::MessageSysCommand, platform::SysCommandClose);
-    });
+    headless::QueueStep([] { headless::RaiseSystemEvent(SystemEventType::CloseCommand); });
     RunEventLoop(app);
     EXPECT_TRUE(headless::ShownMessages().empty());
     EXPECT_TRUE(ShutdownRan());
     EXPECT_FALSE(headless::ScriptRanOut());
-}
-
-TEST_F(WindowCallback, OtherMessagesAndCommandsGoToTheToolkit) {
-    StartWithTimer(true);
-    EXPECT_EQ(HandleWindowMessage(app, recorder, platform::MessageSysCommand, 0xF030, 0),
-              std::nullopt);
-    EXPECT_EQ(HandleWindowMessage(app, recorder, 0x0111, 0, 0), std::nullopt);
-    EXPECT_TRUE(headless::ShownMessages().empty());
-    EXPECT_FALSE(ShutdownRan());
-}
-
-// A system command is told by its upper twelve bits; Windows fills the lowest
-// four itself, as a double click on the caption's icon closes with 0xF063.
-TEST_F(WindowCallback, SystemCommandsAreToldApartWithoutTheirLowBits) {
-    enum class Outcome { Question, Hidden, Default };
-    struct Command {
-        std::uintptr_t value;
-        Outcome outcome;
-    };
-    const Command table[] = {
-        {0xF060, Outcome::Question}, {0xF063, Outcome::Question}, {0xF06F, Outcome::Question},
-        {0xF020, Outcome::Hidden},   {0xF022, Outcome::Hidden},   {0xF02F, Outcome::Hidden},
-        {0xF030, Outcome::Default},  {0xF012, Outcome::Default},  {0xF120, Outcome::Default},
-        {0xF070, Outcome::Default},  {0xF050, Outcome::Default},
-    };
-    for (const Command& command : table) {
-        SCOPED_TRACE(::testing::Message() << std::hex << "0x" << command.value);
-        headless::Reset();
-        app = App{};
-        StartWithTimer(true);
-        platform::ShowMainWindow();
-        if (command.outcome == Outcome::Question)
-            headless::QueueMessageAnswer(MessageAnswer::No);
-        const std::optional<std::intptr_t> result =
-            HandleWindowMessage(app, recorder, platform::MessageSysCommand, command.value, 0);
-
-        EXPECT_EQ(result, command.outcome == Outcome::Default ? std::nullopt
-                                                              : std::optional<std::intptr_t>(0));
-        const bool asked = headless::ShownMessages().size() == 1 &&
-                           headless::ShownMessages()[0].text == CloseQuestion;
-        EXPECT_EQ(asked, command.outcome == Outcome::Question);
-        EXPECT_EQ(headless::ShownMessages().size(), asked ? 1u : 0u);
-        EXPECT_EQ(headless::MainWindowVisible(), command.outcome != Outcome::Hidden);
-        EXPECT_FALSE(ShutdownRan());
-    }
 }
 
 } // namespace

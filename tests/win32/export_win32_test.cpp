@@ -91,9 +91,8 @@ std::vector<std::uint8_t> Prefix(const fs::path& file, std::size_t length) {
 TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     testing::TempFolder temp;
     App app;
-    Recorder recorder;
     PrepareApp(app, testing::InstallLumidorIn(temp / L"Lumidor"), "Lumidor.exe");
-    const fs::path data = app.DataFolder;
+    const fs::path data = app.start.DataFolder;
     WeekRecord week{42, 2011, {60, 120, 185, 0, 30, 600, 1440}};
     const WeekRecordBytes weekBytes = EncodeWeekRecord(week);
     testing::WriteFileBytes(data / "Weeks" / "2011-42.dat", {weekBytes.begin(), weekBytes.end()});
@@ -107,10 +106,10 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
         {DateFromFields(2011, 10, 19, 8, 15, 0), DateFromFields(2011, 10, 19, 17, 40, 5)});
     testing::WriteFileBytes(data / "History.dat", {session.begin(), session.end()});
 
-    ASSERT_TRUE(BuildMainWindow(app, recorder));
+    ASSERT_TRUE(BuildMainWindow(app));
     platform::SetControlState(control::TabPanel, 4);
-    FillPeriodList(app, WeekView, control::WeekExportList);
-    FillPeriodList(app, YearView, control::YearExportList);
+    FillPeriodList(app.start.DataFolder, WeekView, control::WeekExportList);
+    FillPeriodList(app.start.DataFolder, YearView, control::YearExportList);
     ASSERT_EQ(platform::ItemCount(control::WeekExportList), 3);
     EXPECT_EQ(platform::CellText(control::WeekExportList, 2, 0), "\xCE\xA9-1");
     Tick(control::WeekExportList, 1);
@@ -126,7 +125,7 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     UserAtTheExport user;
     const platform::TimerId timer = platform::StartTimer(20, [&user] { ++user.ticks; });
     std::thread answerer([&] { AnswerTheExport(exportFolder, user); });
-    ExportHtml(app);
+    ExportHtml(app.charts, app.start.DataFolder);
     answerer.join();
     platform::StopTimer(timer);
     platform::ReleaseToolkit();

@@ -144,7 +144,6 @@ TEST(LongPaths, ARecorderInAFolderBeyondMaxPathRecordsIntoItsDataFolder) {
     fs::create_directories(Extended(programFolder));
 
     App app;
-    Recorder recorder;
     PrepareApp(app, programFolder / L"Lumidor.exe", "\"Lumidor.exe\" /autorun");
     EXPECT_TRUE(ExistsAt(data / L"Weeks"));
     EXPECT_TRUE(ExistsAt(data / L"Months"));
@@ -152,7 +151,7 @@ TEST(LongPaths, ARecorderInAFolderBeyondMaxPathRecordsIntoItsDataFolder) {
     EXPECT_TRUE(ExistsAt(data / L"Session.dat")) << "the running session was not written";
     const DateValue today = CurrentDate();
     for (int tick = 0; tick < TicksPerMinute; ++tick)
-        OnTimerTick(app, recorder);
+        OnTimerTick(app.start, app.recorder);
 
     // The window closes as soon as the run has built it.
     const DWORD runner = GetCurrentThreadId();
@@ -174,18 +173,18 @@ TEST(LongPaths, ARecorderInAFolderBeyondMaxPathRecordsIntoItsDataFolder) {
         });
         PostMessageW(window, WM_CLOSE, 0, 0);
     });
-    RunStartedApp(app, recorder);
+    RunStartedApp(app);
     user.join();
     platform::ReleaseToolkit();
 
     const std::vector<std::uint8_t> week =
-        testing::ReadFileBytes(Extended(WeekFilePath(app.DataFolder, today)));
+        testing::ReadFileBytes(Extended(WeekFilePath(app.start.DataFolder, today)));
     ASSERT_EQ(week.size(), WeekRecordSize);
     EXPECT_EQ(
         DecodeWeekRecord(std::span<const std::uint8_t, WeekRecordSize>(week.data(), WeekRecordSize))
             .Minutes[WeekdayCounter(WeekdayOfDate(today))],
         1);
-    EXPECT_EQ(testing::ReadFileBytes(Extended(YearFilePath(app.DataFolder, today))).size(),
+    EXPECT_EQ(testing::ReadFileBytes(Extended(YearFilePath(app.start.DataFolder, today))).size(),
               YearRecordSize);
     EXPECT_EQ(testing::ReadHistoryFile(Extended(data / L"History.dat")).size(), 1u);
     EXPECT_TRUE(ExistsAt(data / L"Settings.ini"));

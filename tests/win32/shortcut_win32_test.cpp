@@ -1,6 +1,7 @@
 // The autostart shortcut in the real Startup folder, read back through the
 // shell's own IShellLinkW.
 #include "autostart/autostart.h"
+#include "core/start_values.h"
 #include "platform/win32/com_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_support.h"
@@ -115,35 +116,36 @@ TEST_F(StartupShortcut, EnablingWritesTheShortcutToTheProgramWithAnyCharacterInI
     for (const FolderCase& c : cases) {
         testing::TempFolder temp;
         const fs::path folder = temp / c.name;
-        App app;
-        app.programFile = testing::InstallLumidorIn(folder);
-        app.programFolder = folder / L"";
-        SCOPED_TRACE(app.programFile);
+        StartValues start;
+        start.programFile = testing::InstallLumidorIn(folder);
+        start.programFolder = folder / L"";
+        SCOPED_TRACE(start.programFile);
 
-        ASSERT_TRUE(SetAutostart(app, true));
+        ASSERT_TRUE(SetAutostart(start.programFile, true));
         EXPECT_TRUE(IsAutostartEnabled());
         const ReadLink link = ReadShellLink(shortcut);
         ASSERT_TRUE(link.loaded);
-        EXPECT_EQ(link.itemsTarget, app.programFile.native());
+        EXPECT_EQ(link.itemsTarget, start.programFile.native());
         if (c.plainPathIsExact) {
-            EXPECT_EQ(link.target, app.programFile.native());
+            EXPECT_EQ(link.target, start.programFile.native());
         }
         EXPECT_EQ(link.arguments, L"/autorun");
-        EXPECT_EQ(link.workingFolder, app.programFolder.native());
+        EXPECT_EQ(link.workingFolder, start.programFolder.native());
         EXPECT_EQ(link.description, L"");
         EXPECT_EQ(link.showCommand, SW_SHOWNORMAL);
         EXPECT_EQ(link.hotkey, 0);
-        EXPECT_EQ(link.iconFile, app.programFile.native());
+        EXPECT_EQ(link.iconFile, start.programFile.native());
         EXPECT_EQ(link.iconIndex, 0);
 
         // Enabling again overwrites the shortcut.
-        ASSERT_TRUE(SetAutostart(app, true));
+        ASSERT_TRUE(SetAutostart(start.programFile, true));
         EXPECT_TRUE(ReadShellLink(shortcut).loaded);
 
-        ASSERT_TRUE(SetAutostart(app, false));
+        ASSERT_TRUE(SetAutostart(start.programFile, false));
         EXPECT_FALSE(fs::exists(shortcut));
         EXPECT_FALSE(IsAutostartEnabled());
-        EXPECT_FALSE(SetAutostart(app, false)) << "a shortcut already gone counts as failure";
+        EXPECT_FALSE(SetAutostart(start.programFile, false))
+            << "a shortcut already gone counts as failure";
     }
 }
 
@@ -156,8 +158,8 @@ TEST_F(StartupShortcut, AnEmptyFileOrAFolderOfThatNameCountsAsOff) {
 
     fs::create_directory(shortcut);
     EXPECT_FALSE(IsAutostartEnabled());
-    App app;
-    EXPECT_FALSE(SetAutostart(app, false));
+    StartValues start;
+    EXPECT_FALSE(SetAutostart(start.programFile, false));
     EXPECT_TRUE(fs::is_directory(shortcut));
 }
 
@@ -199,9 +201,9 @@ class StartupSwitch : public StartupShortcut {
 
 TEST_F(StartupSwitch, WindowsSwitchIsReadFromTheRegistryAndTurnedOnByTicking) {
     testing::TempFolder temp;
-    App app;
-    app.programFile = testing::InstallLumidorIn(temp / L"Programm");
-    ASSERT_TRUE(SetAutostart(app, true));
+    StartValues start;
+    start.programFile = testing::InstallLumidorIn(temp / L"Programm");
+    ASSERT_TRUE(SetAutostart(start.programFile, true));
     const std::vector<BYTE> off = {3, 0, 0, 0, 0x17, 0x79, 0xBD, 0x01, 0x17, 0xD9, 0xD1, 0x01};
     struct Row {
         std::vector<BYTE> bytes;
@@ -222,7 +224,7 @@ TEST_F(StartupSwitch, WindowsSwitchIsReadFromTheRegistryAndTurnedOnByTicking) {
     WriteApproval(L"Lumidor.lnk", off);
     WriteApproval(L"Anderes.lnk", off);
     ASSERT_FALSE(IsAutostartEnabled());
-    ASSERT_TRUE(SetAutostart(app, true));
+    ASSERT_TRUE(SetAutostart(start.programFile, true));
     EXPECT_EQ(ReadApproval(L"Lumidor.lnk"), std::nullopt);
     EXPECT_EQ(ReadApproval(L"Anderes.lnk"), Approval(off));
     EXPECT_TRUE(IsAutostartEnabled());
@@ -230,7 +232,7 @@ TEST_F(StartupSwitch, WindowsSwitchIsReadFromTheRegistryAndTurnedOnByTicking) {
     // Clearing the box leaves Windows' switch as it is.
     const std::vector<BYTE> on = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     WriteApproval(L"Lumidor.lnk", on);
-    ASSERT_TRUE(SetAutostart(app, false));
+    ASSERT_TRUE(SetAutostart(start.programFile, false));
     EXPECT_EQ(ReadApproval(L"Lumidor.lnk"), Approval(on));
 }
 

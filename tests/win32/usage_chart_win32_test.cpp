@@ -92,34 +92,35 @@ int DifferingPixels(const Image& one, const Image& other, int top, int bottom) {
 class Win32Chart : public ::testing::Test {
   protected:
     void SetUp() override {
-        app.DataFolder = temp / L"Data" / L"";
-        fs::create_directories(app.DataFolder / L"Weeks");
-        fs::create_directories(app.DataFolder / L"Months");
-        app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-        app.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
-        app.ChartFont.reset(platform::LoadFont("Arial", 7));
-        ASSERT_NE(app.ChartFont, nullptr);
+        dataFolder = temp / L"Data" / L"";
+        fs::create_directories(dataFolder / L"Weeks");
+        fs::create_directories(dataFolder / L"Months");
+        charts.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
+        charts.ExportImage = MakeImage(ExportImageWidth, ExportImageHeight);
+        charts.ChartFont.reset(platform::LoadFont("Arial", 7));
+        ASSERT_NE(charts.ChartFont, nullptr);
 
         std::vector<std::uint8_t> week(31);
         const std::int32_t minutes[7] = {1440, 600, 60, 0, 720, 1000, 30};
         for (int i = 0; i < 7; ++i)
             StoreInt32(week.data() + 3 + 4 * i, minutes[i]);
-        testing::WriteFileBytes(app.DataFolder / L"Weeks" / L"2011-5.dat", week);
+        testing::WriteFileBytes(dataFolder / L"Weeks" / L"2011-5.dat", week);
         std::vector<std::uint8_t> year(50);
         const std::int32_t months[12] = {44640, 30000, 1440,  20000, 5000, 0,
                                          7000,  12000, 40059, 100,   1,    43200};
         for (int i = 0; i < 12; ++i)
             StoreInt32(year.data() + 2 + 4 * i, months[i]);
-        testing::WriteFileBytes(app.DataFolder / L"Months" / L"2011.dat", year);
+        testing::WriteFileBytes(dataFolder / L"Months" / L"2011.dat", year);
     }
 
     testing::TempFolder temp;
-    App app;
+    std::filesystem::path dataFolder;
+    ChartSurfaces charts;
 };
 
 TEST_F(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
     const HFONT systemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-    const HFONT chartFont = win32::FontHandle(app.ChartFont.get());
+    const HFONT chartFont = win32::FontHandle(charts.ChartFont.get());
     const int width = ChartImageWidth;
     const int height = ChartImageHeight;
     Image white = MakeImage(width, height);
@@ -140,8 +141,8 @@ TEST_F(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
     };
     for (const Case& c : cases) {
         // No usage file: no bars, only grid, labels and axis text.
-        DrawUsageChart(app.ChartImage, app, c.view, "1999");
-        const Image& chart = app.ChartImage;
+        DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, c.view, "1999");
+        const Image& chart = charts.ChartImage;
 
         // The bottom 30 rows hold the axis text alone.
         const Image inSystemFont = DrawnByGdi(white, systemFont, c.axisX, height - 30, c.axisText);
@@ -160,9 +161,9 @@ TEST_F(Win32Chart, AxisTextInTheSystemFontAndScaleLabelsInTheChartFont) {
 }
 
 TEST_F(Win32Chart, BarsGridAndTextKeepTheirPlaces) {
-    DrawUsageChart(app.ChartImage, app, 0, "2011-5");
-    KeepForALook(app.ChartImage, L"chart-week-win32.png");
-    const Image& image = app.ChartImage;
+    DrawUsageChart(charts.ChartImage, charts.ChartFont.get(), dataFolder, 0, "2011-5");
+    KeepForALook(charts.ChartImage, L"chart-week-win32.png");
+    const Image& image = charts.ChartImage;
     // Away from the labels (x < 40) and the axis text (rows 190 .. 209).
     const int heights[7] = {165, 69, 7, 0, 82, 110, 0};
     const int lefts[7] = {45, 90, 133, 177, 223, 265, 309};
@@ -209,19 +210,19 @@ TEST_F(Win32Chart, ExportCaptionIsItsTextInTheChartFontBlackOnWhite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
-        DrawUsageChart(app.ExportImage, app, c.view, c.period);
-        const Image bare = app.ExportImage;
+        DrawUsageChart(charts.ExportImage, charts.ChartFont.get(), dataFolder, c.view, c.period);
+        const Image bare = charts.ExportImage;
         const Image reference = DrawnByGdi(bare, arial, 2, 226, c.caption, &White);
         ASSERT_GT(DifferingPixels(reference,
                                   DrawnByGdi(bare, arial, 2, 226, c.otherViewsCaption, &White), 226,
                                   240),
                   0);
 
-        DrawExportChart(app, c.view, c.period);
-        EXPECT_EQ(DifferingPixels(app.ExportImage, reference, 226, 240), 0) << "caption rows";
-        EXPECT_EQ(DifferingPixels(app.ExportImage, bare, 0, 226), 0) << "the chart above";
+        DrawExportChart(charts, dataFolder, c.view, c.period);
+        EXPECT_EQ(DifferingPixels(charts.ExportImage, reference, 226, 240), 0) << "caption rows";
+        EXPECT_EQ(DifferingPixels(charts.ExportImage, bare, 0, 226), 0) << "the chart above";
         if (c.view == YearView)
-            KeepForALook(app.ExportImage, L"chart-year-win32.png");
+            KeepForALook(charts.ExportImage, L"chart-year-win32.png");
     }
     DeleteObject(arial);
 }

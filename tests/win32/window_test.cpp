@@ -87,9 +87,9 @@ class Window : public ::testing::Test {
   protected:
     void SetUp() override {
         // The program file gives the window its icon.
-        app.programFile = testing::LumidorExe();
-        app.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
-        ASSERT_TRUE(BuildMainWindow(app, recorder));
+        app.start.programFile = testing::LumidorExe();
+        app.charts.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
+        ASSERT_TRUE(BuildMainWindow(app));
         mainWindow = FindWindowW(L"LumidorMainWindow", L"Quorrel - Lumidor 1.2.2");
         ASSERT_NE(mainWindow, nullptr);
         children = ChildrenById(mainWindow);
@@ -197,7 +197,6 @@ class Window : public ::testing::Test {
     void NextTab() { SendMessageW(tabPanel, WM_KEYDOWN, VK_RIGHT, 0); }
 
     App app;
-    Recorder recorder;
     HWND mainWindow = nullptr;
     HWND tabPanel = nullptr;
     std::map<int, HWND> children;
@@ -629,7 +628,7 @@ TEST_F(Window, AMoveToADisplayOf144DpiLaysEverythingOutAnewAndKeepsTheState) {
     AddItem(control::PeriodSelector, "2011-41");
     AddItem(control::PeriodSelector, "2011-42");
     SetControlState(control::PeriodSelector, 1);
-    ShowSelectedChart(app);
+    ShowSelectedChart(app.charts, app.start.DataFolder);
     SetControlState(control::TabPanel, 3);
     SetControlState(control::WeekLimitField, 7);
     SetControlState(control::YearLimitField, 8);
@@ -752,19 +751,15 @@ TEST(WindowAtTheSystemsScale, TheWindowTestsPassAt120And144Dpi) {
     }
 }
 
-TEST_F(Window, NotificationsBecomeEventsAfterTheCallbackSawThem) {
+TEST_F(Window, NotificationsBecomeEvents) {
     using platform::ControlEventKind;
-    std::vector<unsigned> seen;
-    platform::InstallWindowCallback([&](unsigned message, std::uintptr_t, std::intptr_t) {
-        seen.push_back(message);
-        // The callback's result ends a message: this one never becomes an event.
-        if (message == WM_APP + 1)
-            return std::optional<std::intptr_t>(0);
-        return std::optional<std::intptr_t>();
+    std::vector<platform::SystemEventType> heard;
+    platform::InstallSystemEventHandler([&](const platform::SystemEvent& event) {
+        heard.push_back(event.type);
+        return platform::SystemAnswer::AsUsual;
     });
     const auto next = [this] { return NextEvent(); };
 
-    SendMessageW(mainWindow, WM_APP + 1, 0, WM_LBUTTONDOWN);
     SendMessageW(Control(control::AutostartCheckbox), BM_CLICK, 0, 0);
     platform::Event event = next();
     EXPECT_EQ(event.control, control::AutostartCheckbox);
@@ -802,8 +797,7 @@ TEST_F(Window, NotificationsBecomeEventsAfterTheCallbackSawThem) {
     EXPECT_EQ(event.controlKind, ControlEventKind::SelectionChanged);
     EXPECT_EQ(next().controlKind, ControlEventKind::Clicked);
 
-    // The notification icon's mouse actions.
-    platform::InstallWindowCallback({});
+    // The notification icon's mouse actions, through its callback message.
     for (auto [mouse, kind] : {std::pair{WM_LBUTTONDOWN, platform::IconEventKind::LeftButtonDown},
                                {WM_RBUTTONDBLCLK, platform::IconEventKind::RightDoubleClick}}) {
         SendMessageW(mainWindow, WM_APP + 1, 0, WM_MOUSEMOVE);
@@ -812,17 +806,183 @@ TEST_F(Window, NotificationsBecomeEventsAfterTheCallbackSawThem) {
         EXPECT_EQ(event.type, platform::EventType::NotificationIcon);
         EXPECT_EQ(event.iconKind, kind);
     }
+    // None of these was a system event.
+    EXPECT_TRUE(heard.empty());
 
-    seen.clear();
-    platform::InstallWindowCallback([&](unsigned message, std::uintptr_t, std::intptr_t) {
-        seen.push_back(message);
-        return std::optional<std::intptr_t>();
-    });
     PostMessageW(mainWindow, WM_CLOSE, 0, 0);
     EXPECT_EQ(next().type, platform::EventType::Close);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), WM_CLOSE), 1);
+    EXPECT_EQ(heard, std::vector<platform::SystemEventType>{platform::SystemEventType::CloseAsked});
     // The window stays until the toolkit is released.
     EXPECT_TRUE(IsWindow(mainWindow));
+}
+
+// Windows' messages as the program hears them: the system event each one
+// becomes, and what the sender receives for either answer of the program.
+TEST_F(Window, WindowsMessagesBecomeSystemEvents) {
+    using platform::SessionEndKind;
+    using platform::SystemAnswer;
+    using Type = platform::SystemEventType;
+    struct Translation {
+        const char* name;
+        UINT message;
+        WPARAM first;
+        LPARAM second;
+        std::optional<platform::SystemEvent> event; // none: the program hears nothing
+        LRESULT resultAsUsual;
+        LRESULT resultRefused;
+    };
+    const Translation table[] = {
+        {"the end question", WM_QUERYENDSESSION, 0, 0, {{Type::EndOfSessionAsked}}, TRUE, FALSE},
+        {"the end question of a logoff",
+         WM_QUERYENDSESSION,
+         0,
+         LPARAM(ENDSESSION_LOGOFF),
+         {{Type::EndOfSessionAsked}},
+         TRUE,
+         FALSE},
+        {"a shutdown",
+         WM_ENDSESSION,
+         TRUE,
+         0,
+         {{Type::EndOfSessionConfirmed, SessionEndKind::ShutDown}},
+         0,
+         0},
+        {"a logoff",
+         WM_ENDSESSION,
+         TRUE,
+         LPARAM(ENDSESSION_LOGOFF),
+         {{Type::EndOfSessionConfirmed, SessionEndKind::LogOff}},
+         0,
+         0},
+        {"an installer's close",
+         WM_ENDSESSION,
+         TRUE,
+         LPARAM(ENDSESSION_CLOSEAPP),
+         {{Type::EndOfSessionConfirmed, SessionEndKind::CloseApp}},
+         0,
+         0},
+        {"an installer's close at a logoff",
+         WM_ENDSESSION,
+         TRUE,
+         LPARAM(ENDSESSION_CLOSEAPP | ENDSESSION_LOGOFF),
+         {{Type::EndOfSessionConfirmed, SessionEndKind::CloseApp}},
+         0,
+         0},
+        {"a critical shutdown",
+         WM_ENDSESSION,
+         TRUE,
+         LPARAM(ENDSESSION_CRITICAL),
+         {{Type::EndOfSessionConfirmed, SessionEndKind::ShutDown}},
+         0,
+         0},
+        {"a cancelled end", WM_ENDSESSION, FALSE, 0, {{Type::EndOfSessionCancelled}}, 0, 0},
+        {"a suspend", WM_POWERBROADCAST, PBT_APMSUSPEND, 0, {{Type::Suspend}}, TRUE, TRUE},
+        {"the automatic resume",
+         WM_POWERBROADCAST,
+         PBT_APMRESUMEAUTOMATIC,
+         0,
+         {{Type::Resume}},
+         TRUE,
+         TRUE},
+        {"the resume for a user",
+         WM_POWERBROADCAST,
+         PBT_APMRESUMESUSPEND,
+         0,
+         {{Type::Resume}},
+         TRUE,
+         TRUE},
+        {"a power status change", WM_POWERBROADCAST, PBT_APMPOWERSTATUSCHANGE, 0, std::nullopt,
+         TRUE, TRUE},
+        {"a power setting change", WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, 0, std::nullopt, TRUE,
+         TRUE},
+        // A system command is told by its upper twelve bits; Windows fills the
+        // lowest four itself, as a double click on the caption's icon closes
+        // with 0xF063.
+        {"minimise", WM_SYSCOMMAND, SC_MINIMIZE, 0, {{Type::MinimizeCommand}}, 0, 0},
+        {"minimise with low bits",
+         WM_SYSCOMMAND,
+         SC_MINIMIZE | 0x2,
+         0,
+         {{Type::MinimizeCommand}},
+         0,
+         0},
+        {"minimise with all low bits",
+         WM_SYSCOMMAND,
+         SC_MINIMIZE | 0xF,
+         0,
+         {{Type::MinimizeCommand}},
+         0,
+         0},
+        {"restore, no command of the program's", WM_SYSCOMMAND, SC_RESTORE, 0, std::nullopt, 0, 0},
+        {"the command above minimise", WM_SYSCOMMAND, SC_MINIMIZE + 0x10, 0, std::nullopt, 0, 0},
+    };
+    for (const Translation& row : table) {
+        for (SystemAnswer answer : {SystemAnswer::AsUsual, SystemAnswer::Refused}) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (answer == SystemAnswer::AsUsual ? ", as usual" : ", refused"));
+            std::vector<platform::SystemEvent> heard;
+            platform::InstallSystemEventHandler([&](const platform::SystemEvent& event) {
+                heard.push_back(event);
+                return answer;
+            });
+            ShowWindow(mainWindow, SW_SHOWNORMAL);
+            const LRESULT result = SendMessageW(mainWindow, row.message, row.first, row.second);
+            if (row.event) {
+                ASSERT_EQ(heard.size(), 1u);
+                EXPECT_EQ(heard[0].type, row.event->type);
+                if (row.event->type == Type::EndOfSessionConfirmed) {
+                    EXPECT_EQ(heard[0].endKind, row.event->endKind);
+                }
+                EXPECT_EQ(result,
+                          answer == SystemAnswer::AsUsual ? row.resultAsUsual : row.resultRefused);
+            } else {
+                EXPECT_TRUE(heard.empty());
+            }
+            const bool minimised = row.event && row.event->type == Type::MinimizeCommand &&
+                                   answer == SystemAnswer::AsUsual;
+            EXPECT_EQ(IsIconic(mainWindow) != FALSE, minimised);
+        }
+    }
+
+    // The close command and the close: as usual they close the window, which
+    // stays until the toolkit is released; refused, nothing closes.
+    for (UINT_PTR command : {WPARAM(SC_CLOSE), WPARAM(SC_CLOSE | 0x3), WPARAM(SC_CLOSE | 0xF)}) {
+        for (SystemAnswer answer : {SystemAnswer::Refused, SystemAnswer::AsUsual}) {
+            SCOPED_TRACE(std::to_string(command) +
+                         (answer == SystemAnswer::AsUsual ? ", as usual" : ", refused"));
+            std::vector<Type> heard;
+            platform::InstallSystemEventHandler([&](const platform::SystemEvent& event) {
+                heard.push_back(event.type);
+                return event.type == Type::CloseCommand ? answer : SystemAnswer::AsUsual;
+            });
+            EXPECT_EQ(SendMessageW(mainWindow, WM_SYSCOMMAND, command, 0), 0);
+            if (answer == SystemAnswer::Refused) {
+                EXPECT_EQ(heard, std::vector<Type>{Type::CloseCommand});
+                continue;
+            }
+            EXPECT_EQ(heard, (std::vector<Type>{Type::CloseCommand, Type::CloseAsked}));
+            EXPECT_EQ(NextEvent().type, platform::EventType::Close);
+            EXPECT_TRUE(IsWindow(mainWindow));
+        }
+    }
+
+    // A new scale: the toolkit takes it before the program hears of it.
+    std::vector<platform::SystemEvent> heard;
+    int dpiWhenHeard = 0;
+    platform::InstallSystemEventHandler([&](const platform::SystemEvent& event) {
+        heard.push_back(event);
+        dpiWhenHeard = platform::WindowDpi();
+        return SystemAnswer::AsUsual;
+    });
+    RECT place;
+    GetWindowRect(mainWindow, &place);
+    EXPECT_EQ(SendMessageW(mainWindow, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                           reinterpret_cast<LPARAM>(&place)),
+              0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].type, Type::DisplayScaleChanged);
+    EXPECT_EQ(heard[0].dpi, dpi);
+    EXPECT_EQ(dpiWhenHeard, dpi);
 }
 
 TEST_F(Window, TimersTickInTheEventLoopAndInsideMessageBoxes) {
