@@ -1,15 +1,12 @@
 #include "reports/usage_chart.h"
 
 #include "platform/drawing.h"
-#include "platform/files.h"
-#include "recording/usage_files.h"
+#include "reports/period_counters.h"
 #include "reports/period_list.h"
-#include "reports/utf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
 #include <span>
 
 namespace lumidor {
@@ -65,29 +62,6 @@ constexpr int GridLeft = 30;
 constexpr int GridRightMargin = 10;
 constexpr int LabelLeft = 2;
 
-// The minute counters of the period's usage file, Monday .. Sunday or January
-// .. December. Cleared on every call: a short or missing file leaves zeros.
-std::array<std::int32_t, 12> CountersOf(const std::filesystem::path& dataFolder, int view,
-                                        std::string_view periodText) {
-    const bool weekView = view == WeekView;
-    std::array<std::uint8_t, YearRecordSize> bytes{};
-    const std::string fileName = std::string(periodText) + ".dat";
-    if (auto path = FileInFolder(UsageFolder(dataFolder, view), fileName)) {
-        if (const platform::ScopedFile file{platform::OpenForReading(*path)})
-            platform::ReadBytes(file.get(), bytes.data(),
-                                weekView ? WeekRecordSize : YearRecordSize);
-    }
-    std::array<std::int32_t, 12> counters{};
-    if (weekView) {
-        const WeekRecord week = DecodeWeekRecord(std::span(bytes).first<WeekRecordSize>());
-        std::copy(std::begin(week.Minutes), std::end(week.Minutes), counters.begin());
-    } else {
-        const YearRecord year = DecodeYearRecord(bytes);
-        std::copy(std::begin(year.Minutes), std::end(year.Minutes), counters.begin());
-    }
-    return counters;
-}
-
 } // namespace
 
 int RoundHalfToEven(double value) {
@@ -132,7 +106,7 @@ void DrawUsageChart(Image& image, const std::filesystem::path& dataFolder, int v
 
     FillBox(image, 0, 0, width, height, White);
 
-    const std::array<std::int32_t, 12> counters = CountersOf(dataFolder, view, periodText);
+    const std::array<std::int32_t, 12> counters = PeriodCounters(dataFolder, view, periodText);
 
     // The axis text in the surface's default font, the rest in the chart font.
     platform::DrawTextOnImage(image, style.axisFont, scaled(layout.axisTextX),

@@ -223,7 +223,7 @@ platform::SystemAnswer RaiseSystemEvent(const platform::SystemEvent& event) {
         toolkit.inFront = false;
         break;
     case platform::SystemEventType::CloseCommand:
-        RaiseSystemEvent({platform::SystemEventType::CloseAsked});
+        RaiseSystemEvent(platform::SystemEvent{platform::SystemEventType::CloseAsked});
         break;
     default:
         break;
