@@ -102,6 +102,8 @@ void Reset() {
     ResetToolkit();
     ResetClock();
     ResetShell();
+    // The files held by a test's other process are closed through the files.
+    ResetFaults();
     ResetFiles();
     ResetRecorderClaim();
 }
