@@ -1,76 +1,30 @@
-// The toolkit in memory: controls are records, events come from a queue and a
-// script of steps, message boxes and the folder chooser take queued answers.
+// Implemented: the whole toolkit of platform/toolkit.h in memory. Controls
+// are records; events come from a queue and a script of steps, message boxes
+// and the folder chooser take queued answers, timers tick when a test
+// delivers ticks. Lacking: pixels, fonts, focus and keyboard navigation.
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
+#include "platform/headless/toolkit_state_headless.h"
 #include "platform/toolkit.h"
 
 #include <algorithm>
-#include <deque>
 #include <iostream>
-#include <map>
+#include <string>
 
 namespace lumidor {
-namespace {
 
-using platform::ControlKind;
-
-struct ToolkitState {
-    bool mainWindowAllowed = true;
-    bool mainWindowExists = false;
-    int dpi = platform::BaseDpi;
-    platform::MainWindowSetup mainWindow;
-    bool visible = false;
-    bool minimized = false;
-    bool inFront = false;
-    platform::WindowCallback callback;
-
-    bool statusBarExists = false;
-    std::string statusText;
-    bool iconPresent = false;
-    bool notificationAreaReady = true;
-    std::string tooltip;
-    std::filesystem::path iconFile;
-
-    std::vector<std::string> tabs;
-    int selectedTab = 0;
-    std::vector<headless::Control> controls;
-    std::vector<int> refusedControls;
-    std::map<int, std::function<void()>> whenCreated;
-
-    std::deque<platform::Event> events;
-    std::deque<std::function<void()>> script;
-    bool scriptRanOut = false;
-
-    std::deque<platform::MessageAnswer> messageAnswers;
-    std::deque<std::function<void()>> whileMessageOpen;
-    std::vector<headless::ShownMessage> shownMessages;
-    std::deque<std::filesystem::path> chosenFolders;
-    std::vector<headless::FolderChooserCall> folderChooserCalls;
-
-    std::map<platform::TimerId, std::function<void()>> timers;
-    platform::TimerId lastTimer = 0;
-    bool released = false;
-};
+namespace headless {
 
 ToolkitState toolkit;
 
-headless::Control* Find(int number) {
-    for (headless::Control& control : toolkit.controls)
+Control* FindControlRecord(int number) {
+    for (Control& control : toolkit.controls)
         if (control.number == number)
             return &control;
     return nullptr;
 }
 
-bool HasItems(const headless::Control& control) {
-    return control.kind == ControlKind::DropDownList || control.kind == ControlKind::ReportList ||
-           control.kind == ControlKind::CheckboxList;
-}
-
-bool HasColumns(const headless::Control& control) {
-    return control.kind == ControlKind::ReportList || control.kind == ControlKind::CheckboxList;
-}
-
-void Queue(int control, platform::ControlEventKind kind) {
+void QueueControlEvent(int control, platform::ControlEventKind kind) {
     platform::Event event;
     event.type = platform::EventType::Control;
     event.control = control;
@@ -83,263 +37,33 @@ void DropNotificationIcon() {
     toolkit.tooltip.clear();
 }
 
+void ResetToolkit() {
+    toolkit = ToolkitState{};
+}
+
+} // namespace headless
+
+namespace {
+
+using headless::DropNotificationIcon;
+using headless::toolkit;
+using platform::ControlKind;
+
+bool HasItems(const headless::Control& control) {
+    return control.kind == ControlKind::DropDownList || control.kind == ControlKind::ReportList ||
+           control.kind == ControlKind::CheckboxList;
+}
+
+bool HasColumns(const headless::Control& control) {
+    return control.kind == ControlKind::ReportList || control.kind == ControlKind::CheckboxList;
+}
+
 void ReportScriptRanOut(const char* what) {
     toolkit.scriptRanOut = true;
     std::cerr << "headless toolkit: " << what << '\n';
 }
 
 } // namespace
-
-namespace headless {
-
-void ResetToolkit() {
-    toolkit = ToolkitState{};
-}
-
-void Reset() {
-    ResetJournal();
-    ResetTextRecord();
-    ResetToolkit();
-    ResetClock();
-    ResetShell();
-    // The files held by a test's other process are closed through the files.
-    ResetFaults();
-    ResetFiles();
-    ResetRecorderClaim();
-}
-
-bool MainWindowExists() {
-    return toolkit.mainWindowExists;
-}
-const platform::MainWindowSetup& MainWindow() {
-    return toolkit.mainWindow;
-}
-bool MainWindowVisible() {
-    return toolkit.mainWindowExists && toolkit.visible;
-}
-bool MainWindowMinimized() {
-    return toolkit.minimized;
-}
-void MinimizeMainWindow() {
-    if (!toolkit.mainWindowExists)
-        return;
-    toolkit.visible = true;
-    toolkit.minimized = true;
-    toolkit.inFront = false;
-}
-bool MainWindowInFront() {
-    return MainWindowVisible() && toolkit.inFront;
-}
-void AllowMainWindow(bool allowed) {
-    toolkit.mainWindowAllowed = allowed;
-}
-void WhenControlCreated(int number, std::function<void()> action) {
-    toolkit.whenCreated[number] = std::move(action);
-}
-
-void RefuseControl(int number) {
-    toolkit.refusedControls.push_back(number);
-}
-
-void SetDisplayDpi(int dpi) {
-    toolkit.dpi = dpi;
-}
-
-std::intptr_t MoveToDisplayOfDpi(int dpi) {
-    toolkit.dpi = dpi;
-    const auto first = static_cast<std::uintptr_t>(dpi) << 16 | static_cast<std::uintptr_t>(dpi);
-    return SendWindowMessage(platform::MessageDpiChanged, first, 0);
-}
-
-bool StatusBarExists() {
-    return toolkit.statusBarExists;
-}
-std::string StatusText() {
-    return toolkit.statusText;
-}
-bool NotificationIconPresent() {
-    return toolkit.iconPresent;
-}
-std::string NotificationTooltip() {
-    return toolkit.tooltip;
-}
-std::filesystem::path NotificationIconFile() {
-    return toolkit.iconFile;
-}
-void SetNotificationAreaReady(bool ready) {
-    toolkit.notificationAreaReady = ready;
-}
-void RecreateTaskbar() {
-    // As the Win32 toolkit does: an icon the program had is given again.
-    if (toolkit.iconPresent && !toolkit.notificationAreaReady)
-        DropNotificationIcon();
-    toolkit.events.push_back(platform::Event{platform::EventType::TaskbarCreated});
-}
-
-std::vector<std::string> TabCaptions() {
-    return toolkit.tabs;
-}
-int SelectedTab() {
-    return toolkit.selectedTab;
-}
-const std::vector<Control>& Controls() {
-    return toolkit.controls;
-}
-const Control* FindControl(int number) {
-    return Find(number);
-}
-
-bool IsControlVisible(int number) {
-    const Control* control = Find(number);
-    if (control == nullptr || !control->shown || !toolkit.mainWindowExists)
-        return false;
-    return control->kind == ControlKind::TabPanel || control->tab == toolkit.selectedTab;
-}
-
-bool TimerRunning() {
-    return !toolkit.timers.empty();
-}
-bool ToolkitReleased() {
-    return toolkit.released;
-}
-
-std::intptr_t SendWindowMessage(unsigned message, std::uintptr_t first, std::intptr_t second) {
-    if (!toolkit.mainWindowExists)
-        return 0;
-    if (toolkit.callback) {
-        if (std::optional<std::intptr_t> result = toolkit.callback(message, first, second))
-            return *result;
-    }
-    // What the toolkit and Windows do by default.
-    switch (message) {
-    case platform::MessageClose:
-        toolkit.events.push_back(platform::Event{});
-        return 0;
-    case platform::MessageQueryEndSession:
-    case platform::MessagePowerBroadcast:
-        return 1;
-    case platform::MessageSysCommand:
-        // Windows uses the low four bits itself and ignores them here.
-        if ((first & 0xFFF0) == platform::SysCommandMinimize) {
-            toolkit.minimized = true;
-            toolkit.inFront = false;
-        } else if ((first & 0xFFF0) == platform::SysCommandClose) {
-            return SendWindowMessage(platform::MessageClose, 0, 0);
-        }
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-void SelectTab(int index) {
-    if (index < 0 || index >= static_cast<int>(toolkit.tabs.size()))
-        return;
-    // The tab strip reports the change on the press and the click on the release.
-    if (index != toolkit.selectedTab) {
-        toolkit.selectedTab = index;
-        Queue(0, platform::ControlEventKind::SelectionChanged);
-    }
-    Queue(0, platform::ControlEventKind::Clicked);
-}
-
-void PickItem(int control, int item) {
-    Control* found = Find(control);
-    if (found == nullptr || found->kind != ControlKind::DropDownList)
-        return;
-    Queue(control, platform::ControlEventKind::ListOpened);
-    if (item >= 0 && item < static_cast<int>(found->items.size()) && item != found->state) {
-        found->state = item;
-        Queue(control, platform::ControlEventKind::SelectionChanged);
-    }
-    Queue(control, platform::ControlEventKind::ListClosed);
-}
-
-void Click(int control) {
-    Control* found = Find(control);
-    if (found == nullptr || !found->enabled)
-        return;
-    if (found->kind == ControlKind::Checkbox)
-        found->state = found->state != 0 ? 0 : 1;
-    Queue(control, platform::ControlEventKind::Clicked);
-}
-
-void SetItemChecked(int control, int item, bool checked) {
-    Control* found = Find(control);
-    if (found == nullptr || found->kind != ControlKind::CheckboxList || item < 0 ||
-        item >= static_cast<int>(found->items.size()))
-        return;
-    found->items[static_cast<std::size_t>(item)].checked = checked;
-}
-
-void ClickNotificationIcon(bool rightButton) {
-    if (!toolkit.iconPresent)
-        return;
-    platform::Event event;
-    event.type = platform::EventType::NotificationIcon;
-    event.iconKind = rightButton ? platform::IconEventKind::RightButtonDown
-                                 : platform::IconEventKind::LeftButtonDown;
-    toolkit.events.push_back(event);
-}
-
-void DoubleClickNotificationIcon(bool rightButton) {
-    if (!toolkit.iconPresent)
-        return;
-    ClickNotificationIcon(rightButton);
-    platform::Event event;
-    event.type = platform::EventType::NotificationIcon;
-    event.iconKind = rightButton ? platform::IconEventKind::RightDoubleClick
-                                 : platform::IconEventKind::LeftDoubleClick;
-    toolkit.events.push_back(event);
-}
-
-void DeliverTicks(int ticks) {
-    for (int tick = 0; tick < ticks; ++tick) {
-        std::vector<platform::TimerId> ids;
-        for (const auto& [id, procedure] : toolkit.timers)
-            ids.push_back(id);
-        for (platform::TimerId id : ids) {
-            // A procedure may stop timers, its own included.
-            auto found = toolkit.timers.find(id);
-            if (found == toolkit.timers.end())
-                continue;
-            std::function<void()> procedure = found->second;
-            procedure();
-        }
-    }
-}
-
-void QueueEvent(const platform::Event& event) {
-    toolkit.events.push_back(event);
-}
-void QueueStep(std::function<void()> step) {
-    toolkit.script.push_back(std::move(step));
-}
-bool ScriptRanOut() {
-    return toolkit.scriptRanOut;
-}
-void EndMessageLoop() {
-    toolkit.events.push_back(platform::Event{});
-}
-
-void QueueMessageAnswer(platform::MessageAnswer answer) {
-    toolkit.messageAnswers.push_back(answer);
-}
-void WhileNextMessageOpen(std::function<void()> action) {
-    toolkit.whileMessageOpen.push_back(std::move(action));
-}
-const std::vector<ShownMessage>& ShownMessages() {
-    return toolkit.shownMessages;
-}
-
-void QueueChosenFolder(const std::filesystem::path& folder) {
-    toolkit.chosenFolders.push_back(folder);
-}
-const std::vector<FolderChooserCall>& FolderChooserCalls() {
-    return toolkit.folderChooserCalls;
-}
-
-} // namespace headless
 
 namespace platform {
 
@@ -425,7 +149,7 @@ void RemoveNotificationIcon() {
 }
 
 bool CreateControl(const ControlSetup& setup) {
-    if (!toolkit.mainWindowExists || Find(setup.number) != nullptr ||
+    if (!toolkit.mainWindowExists || headless::FindControlRecord(setup.number) != nullptr ||
         std::ranges::find(toolkit.refusedControls, setup.number) != toolkit.refusedControls.end())
         return false;
     headless::Control control;
@@ -447,7 +171,7 @@ bool CreateControl(const ControlSetup& setup) {
 }
 
 bool ControlExists(int control) {
-    return Find(control) != nullptr;
+    return headless::FindControlRecord(control) != nullptr;
 }
 
 void AddTab(std::string_view caption) {
@@ -461,7 +185,7 @@ std::string SelectedTabCaption() {
 }
 
 void AddColumn(int control, std::string_view title, int width) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || !HasColumns(*found))
         return;
     found->columnTitles.emplace_back(title);
@@ -469,7 +193,7 @@ void AddColumn(int control, std::string_view title, int width) {
 }
 
 void PlaceControl(const ControlSetup& setup) {
-    if (headless::Control* found = Find(setup.number)) {
+    if (headless::Control* found = headless::FindControlRecord(setup.number)) {
         found->x = setup.x;
         found->y = setup.y;
         found->width = setup.width;
@@ -478,13 +202,13 @@ void PlaceControl(const ControlSetup& setup) {
 }
 
 void SetColumnWidth(int control, int column, int width) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found != nullptr && column >= 0 && column < static_cast<int>(found->columnWidths.size()))
         found->columnWidths[static_cast<std::size_t>(column)] = width;
 }
 
 void SetControlText(int control, std::string_view text) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || HasItems(*found) || found->kind == ControlKind::SpinField)
         return;
     found->text = text;
@@ -492,7 +216,7 @@ void SetControlText(int control, std::string_view text) {
 }
 
 std::string ControlText(int control) {
-    const headless::Control* found = Find(control);
+    const headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr)
         return {};
     if (found->kind == ControlKind::DropDownList) {
@@ -508,7 +232,7 @@ std::string ControlText(int control) {
 }
 
 int ControlState(int control) {
-    const headless::Control* found = Find(control);
+    const headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr)
         return 0;
     if (found->kind == ControlKind::TabPanel)
@@ -517,7 +241,7 @@ int ControlState(int control) {
 }
 
 void SetControlState(int control, int state) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr)
         return;
     switch (found->kind) {
@@ -541,7 +265,7 @@ void SetControlState(int control, int state) {
 }
 
 int AddItem(int control, std::string_view text) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || !HasItems(*found))
         return -1;
     headless::Item item;
@@ -551,7 +275,7 @@ int AddItem(int control, std::string_view text) {
 }
 
 void SetCellText(int control, int item, int column, std::string_view text) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || !HasColumns(*found) || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0 ||
         column >= std::max<int>(1, static_cast<int>(found->columnTitles.size())))
@@ -563,7 +287,7 @@ void SetCellText(int control, int item, int column, std::string_view text) {
 }
 
 std::string CellText(int control, int item, int column) {
-    const headless::Control* found = Find(control);
+    const headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || !HasItems(*found) || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0)
         return {};
@@ -573,7 +297,7 @@ std::string CellText(int control, int item, int column) {
 }
 
 void RemoveItem(int control, int item) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || !HasItems(*found) || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return;
@@ -587,12 +311,12 @@ void RemoveItem(int control, int item) {
 }
 
 int ItemCount(int control) {
-    const headless::Control* found = Find(control);
+    const headless::Control* found = headless::FindControlRecord(control);
     return found != nullptr && HasItems(*found) ? static_cast<int>(found->items.size()) : 0;
 }
 
 bool IsItemChecked(int control, int item) {
-    const headless::Control* found = Find(control);
+    const headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || found->kind != ControlKind::CheckboxList || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return false;
@@ -600,7 +324,7 @@ bool IsItemChecked(int control, int item) {
 }
 
 void ClearItems(int control) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr || !HasItems(*found))
         return;
     found->items.clear();
@@ -609,17 +333,17 @@ void ClearItems(int control) {
 }
 
 void EnableControl(int control, bool enabled) {
-    if (headless::Control* found = Find(control))
+    if (headless::Control* found = headless::FindControlRecord(control))
         found->enabled = enabled;
 }
 
 void ShowControl(int control, bool shown) {
-    if (headless::Control* found = Find(control))
+    if (headless::Control* found = headless::FindControlRecord(control))
         found->shown = shown;
 }
 
 void ShowImage(int control, const Image& image) {
-    headless::Control* found = Find(control);
+    headless::Control* found = headless::FindControlRecord(control);
     if (found != nullptr && found->kind == ControlKind::ImageView)
         found->image = image;
 }
