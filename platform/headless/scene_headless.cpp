@@ -6,12 +6,14 @@
 // and the script of steps the event loop runs; the answers of message boxes
 // and of the folder chooser. Lacking: input that reaches a control other
 // than through these actions (keys, the mouse on a control's own parts).
+#include "platform/control_contract.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/toolkit_state_headless.h"
 #include "platform/toolkit.h"
 
 namespace lumidor::headless {
 
+using platform::ContractOf;
 using platform::ControlKind;
 
 bool MainWindowExists() {
@@ -151,7 +153,7 @@ void SelectTab(int index) {
 
 void PickItem(int control, int item) {
     Control* found = FindControlRecord(control);
-    if (found == nullptr || found->kind != ControlKind::DropDownList)
+    if (found == nullptr || ContractOf(found->kind).state != platform::StateKind::SelectedIndex)
         return;
     QueueControlEvent(control, platform::ControlEventKind::ListOpened);
     if (item >= 0 && item < static_cast<int>(found->items.size()) && item != found->state) {
@@ -163,16 +165,16 @@ void PickItem(int control, int item) {
 
 void Click(int control) {
     Control* found = FindControlRecord(control);
-    if (found == nullptr || !found->enabled)
+    if (found == nullptr || !found->enabled || !ContractOf(found->kind).clicks)
         return;
-    if (found->kind == ControlKind::Checkbox)
+    if (ContractOf(found->kind).state == platform::StateKind::Checked)
         found->state = found->state != 0 ? 0 : 1;
     QueueControlEvent(control, platform::ControlEventKind::Clicked);
 }
 
 void SetItemChecked(int control, int item, bool checked) {
     Control* found = FindControlRecord(control);
-    if (found == nullptr || found->kind != ControlKind::CheckboxList || item < 0 ||
+    if (found == nullptr || !ContractOf(found->kind).checkMarks || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return;
     found->items[static_cast<std::size_t>(item)].checked = checked;

@@ -1,7 +1,9 @@
 // Implemented: the whole toolkit of platform/toolkit.h in memory. Controls
-// are records; events come from a queue and a script of steps, message boxes
-// and the folder chooser take queued answers, timers tick when a test
-// delivers ticks. Lacking: pixels, fonts, focus and keyboard navigation.
+// are records that follow platform/control_contract.h; events come from a
+// queue and a script of steps, message boxes and the folder chooser take
+// queued answers, timers tick when a test delivers ticks. Lacking: pixels,
+// fonts, focus and keyboard navigation.
+#include "platform/control_contract.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/headless/toolkit_state_headless.h"
@@ -47,16 +49,12 @@ namespace {
 
 using headless::DropNotificationIcon;
 using headless::toolkit;
-using platform::ControlKind;
-
-bool HasItems(const headless::Control& control) {
-    return control.kind == ControlKind::DropDownList || control.kind == ControlKind::ReportList ||
-           control.kind == ControlKind::CheckboxList;
-}
-
-bool HasColumns(const headless::Control& control) {
-    return control.kind == ControlKind::ReportList || control.kind == ControlKind::CheckboxList;
-}
+using platform::ContractOf;
+using platform::ControlContract;
+using platform::ShownText;
+using platform::SpinHighest;
+using platform::SpinLowest;
+using platform::StateKind;
 
 void ReportScriptRanOut(const char* what) {
     toolkit.scriptRanOut = true;
@@ -152,6 +150,7 @@ bool CreateControl(const ControlSetup& setup) {
     if (!toolkit.mainWindowExists || headless::FindControlRecord(setup.number) != nullptr ||
         std::ranges::find(toolkit.refusedControls, setup.number) != toolkit.refusedControls.end())
         return false;
+    const ControlContract& contract = ContractOf(setup.kind);
     headless::Control control;
     control.number = setup.number;
     control.kind = setup.kind;
@@ -160,10 +159,11 @@ bool CreateControl(const ControlSetup& setup) {
     control.y = setup.y;
     control.width = setup.width;
     control.height = setup.height;
-    control.text = setup.text;
-    control.state = setup.kind == ControlKind::DropDownList ? -1
-                    : setup.kind == ControlKind::SpinField  ? 1
-                                                            : 0;
+    if (contract.text == ShownText::OwnText)
+        control.text = setup.text;
+    control.state = contract.state == StateKind::SelectedIndex ? -1
+                    : contract.state == StateKind::SpinValue   ? SpinLowest
+                                                               : 0;
     toolkit.controls.push_back(std::move(control));
     if (const auto action = toolkit.whenCreated.extract(setup.number))
         action.mapped()();
@@ -186,7 +186,7 @@ std::string SelectedTabCaption() {
 
 void AddColumn(int control, std::string_view title, int width) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || !HasColumns(*found))
+    if (found == nullptr || !ContractOf(found->kind).columns)
         return;
     found->columnTitles.emplace_back(title);
     found->columnWidths.push_back(width);
@@ -203,13 +203,14 @@ void PlaceControl(const ControlSetup& setup) {
 
 void SetColumnWidth(int control, int column, int width) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found != nullptr && column >= 0 && column < static_cast<int>(found->columnWidths.size()))
+    if (found != nullptr && ContractOf(found->kind).columns && column >= 0 &&
+        column < static_cast<int>(found->columnWidths.size()))
         found->columnWidths[static_cast<std::size_t>(column)] = width;
 }
 
 void SetControlText(int control, std::string_view text) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || HasItems(*found) || found->kind == ControlKind::SpinField)
+    if (found == nullptr || ContractOf(found->kind).text != ShownText::OwnText)
         return;
     found->text = text;
     ++found->textSets;
@@ -219,54 +220,62 @@ std::string ControlText(int control) {
     const headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr)
         return {};
-    if (found->kind == ControlKind::DropDownList) {
+    switch (ContractOf(found->kind).text) {
+    case ShownText::OwnText:
+        return found->text;
+    case ShownText::SelectedItemText:
         if (found->state < 0 || found->state >= static_cast<int>(found->items.size()))
             return {};
         return found->items[static_cast<std::size_t>(found->state)].cells.front();
-    }
-    if (found->kind == ControlKind::SpinField)
+    case ShownText::ValueText:
         return std::to_string(found->state);
-    if (HasItems(*found))
+    case ShownText::NoText:
         return {};
-    return found->text;
+    }
+    return {};
 }
 
 int ControlState(int control) {
     const headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr)
         return 0;
-    if (found->kind == ControlKind::TabPanel)
+    switch (ContractOf(found->kind).state) {
+    case StateKind::SelectedTab:
         return toolkit.selectedTab;
-    return found->state;
+    case StateKind::NoState:
+        return 0;
+    default:
+        return found->state;
+    }
 }
 
 void SetControlState(int control, int state) {
     headless::Control* found = headless::FindControlRecord(control);
     if (found == nullptr)
         return;
-    switch (found->kind) {
-    case ControlKind::TabPanel:
+    switch (ContractOf(found->kind).state) {
+    case StateKind::SelectedTab:
         // Like a program's own selection on Windows: no notification.
         if (state >= 0 && state < static_cast<int>(toolkit.tabs.size()))
             toolkit.selectedTab = state;
         return;
-    case ControlKind::DropDownList:
+    case StateKind::SelectedIndex:
         found->state = state >= 0 && state < static_cast<int>(found->items.size()) ? state : -1;
         return;
-    case ControlKind::Checkbox:
+    case StateKind::Checked:
         found->state = state != 0 ? 1 : 0;
         return;
-    case ControlKind::SpinField:
-        found->state = std::clamp(state, 1, 100);
+    case StateKind::SpinValue:
+        found->state = std::clamp(state, SpinLowest, SpinHighest);
         return;
-    default:
+    case StateKind::NoState:
         return;
     }
 }
 
 int AddItem(int control, std::string_view text) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || !HasItems(*found))
+    if (found == nullptr || !ContractOf(found->kind).items)
         return -1;
     headless::Item item;
     item.cells.emplace_back(text);
@@ -276,7 +285,7 @@ int AddItem(int control, std::string_view text) {
 
 void SetCellText(int control, int item, int column, std::string_view text) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || !HasColumns(*found) || item < 0 ||
+    if (found == nullptr || !ContractOf(found->kind).columns || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0 ||
         column >= std::max<int>(1, static_cast<int>(found->columnTitles.size())))
         return;
@@ -288,7 +297,7 @@ void SetCellText(int control, int item, int column, std::string_view text) {
 
 std::string CellText(int control, int item, int column) {
     const headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || !HasItems(*found) || item < 0 ||
+    if (found == nullptr || !ContractOf(found->kind).items || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0)
         return {};
     const std::vector<std::string>& cells = found->items[static_cast<std::size_t>(item)].cells;
@@ -298,11 +307,11 @@ std::string CellText(int control, int item, int column) {
 
 void RemoveItem(int control, int item) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || !HasItems(*found) || item < 0 ||
+    if (found == nullptr || !ContractOf(found->kind).items || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return;
     found->items.erase(found->items.begin() + item);
-    if (found->kind == ControlKind::DropDownList) {
+    if (ContractOf(found->kind).state == StateKind::SelectedIndex) {
         if (found->state == item)
             found->state = -1;
         else if (found->state > item)
@@ -312,12 +321,13 @@ void RemoveItem(int control, int item) {
 
 int ItemCount(int control) {
     const headless::Control* found = headless::FindControlRecord(control);
-    return found != nullptr && HasItems(*found) ? static_cast<int>(found->items.size()) : 0;
+    return found != nullptr && ContractOf(found->kind).items ? static_cast<int>(found->items.size())
+                                                             : 0;
 }
 
 bool IsItemChecked(int control, int item) {
     const headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || found->kind != ControlKind::CheckboxList || item < 0 ||
+    if (found == nullptr || !ContractOf(found->kind).checkMarks || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return false;
     return found->items[static_cast<std::size_t>(item)].checked;
@@ -325,10 +335,10 @@ bool IsItemChecked(int control, int item) {
 
 void ClearItems(int control) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found == nullptr || !HasItems(*found))
+    if (found == nullptr || !ContractOf(found->kind).items)
         return;
     found->items.clear();
-    if (found->kind == ControlKind::DropDownList)
+    if (ContractOf(found->kind).state == StateKind::SelectedIndex)
         found->state = -1;
 }
 
@@ -344,7 +354,7 @@ void ShowControl(int control, bool shown) {
 
 void ShowImage(int control, const Image& image) {
     headless::Control* found = headless::FindControlRecord(control);
-    if (found != nullptr && found->kind == ControlKind::ImageView)
+    if (found != nullptr && ContractOf(found->kind).image)
         found->image = image;
 }
 
