@@ -255,8 +255,10 @@ bool AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
     if (record.upDown == nullptr)
         return false;
     Send(record.upDown, UDM_SETRANGE32, platform::SpinLowest, platform::SpinHighest);
-    Send(record.upDown, UDM_SETPOS32, 0, platform::SpinLowest);
     AttachUpDown(record, page, box);
+    // Set once the field is its buddy, so that the field shows the value from
+    // the start and not the text it was made with.
+    Send(record.upDown, UDM_SETPOS32, 0, platform::SpinLowest);
     return true;
 }
 
