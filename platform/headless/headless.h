@@ -26,7 +26,7 @@
 namespace lumidor::headless {
 
 // Back to a fresh process: no window, no controls, no timer, default clocks,
-// no held files, no queued answers or steps.
+// no held files, no armed faults, no queued answers or steps, nothing noted.
 void Reset();
 
 // ---- journal ------------------------------------------------------------------
@@ -188,6 +188,10 @@ int SelectedTab();
 // The controls in creation order.
 const std::vector<Control>& Controls();
 const Control* FindControl(int number);
+// The toolkit calls of the program on a number that named no control, in
+// order, as "SetControlText 99": operations that did nothing. Creating a
+// control and asking whether one exists are not noted.
+const std::vector<std::string>& CallsOnMissingControls();
 // Shown and on the selected tab (the tab panel itself is always visible).
 bool IsControlVisible(int number);
 

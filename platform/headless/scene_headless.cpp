@@ -96,6 +96,9 @@ const std::vector<Control>& Controls() {
 const Control* FindControl(int number) {
     return FindControlRecord(number);
 }
+const std::vector<std::string>& CallsOnMissingControls() {
+    return toolkit.callsOnMissingControls;
+}
 
 bool IsControlVisible(int number) {
     const Control* control = FindControlRecord(number);

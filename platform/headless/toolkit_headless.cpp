@@ -1,8 +1,9 @@
 // Implemented: the whole toolkit of platform/toolkit.h in memory. Controls
 // are records that follow platform/control_contract.h; events come from a
 // queue and a script of steps, message boxes and the folder chooser take
-// queued answers, timers tick when a test delivers ticks. Lacking: pixels,
-// fonts, focus and keyboard navigation.
+// queued answers, timers tick when a test delivers ticks. A call on a number
+// that names no control is noted for tests. Lacking: pixels, fonts, focus and
+// keyboard navigation.
 #include "platform/control_contract.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -55,6 +56,15 @@ using platform::ShownText;
 using platform::SpinHighest;
 using platform::SpinLowest;
 using platform::StateKind;
+
+// The control of this number for a toolkit call; a call on a number that
+// names none is noted.
+headless::Control* FindFor(std::string_view call, int number) {
+    headless::Control* control = headless::FindControlRecord(number);
+    if (control == nullptr)
+        toolkit.callsOnMissingControls.push_back(std::string(call) + " " + std::to_string(number));
+    return control;
+}
 
 void ReportScriptRanOut(const char* what) {
     toolkit.scriptRanOut = true;
@@ -185,7 +195,7 @@ std::string SelectedTabCaption() {
 }
 
 void AddColumn(int control, std::string_view title, int width) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("AddColumn", control);
     if (found == nullptr || !ContractOf(found->kind).columns)
         return;
     found->columnTitles.emplace_back(title);
@@ -193,7 +203,7 @@ void AddColumn(int control, std::string_view title, int width) {
 }
 
 void PlaceControl(const ControlSetup& setup) {
-    if (headless::Control* found = headless::FindControlRecord(setup.number)) {
+    if (headless::Control* found = FindFor("PlaceControl", setup.number)) {
         found->x = setup.x;
         found->y = setup.y;
         found->width = setup.width;
@@ -202,14 +212,14 @@ void PlaceControl(const ControlSetup& setup) {
 }
 
 void SetColumnWidth(int control, int column, int width) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("SetColumnWidth", control);
     if (found != nullptr && ContractOf(found->kind).columns && column >= 0 &&
         column < static_cast<int>(found->columnWidths.size()))
         found->columnWidths[static_cast<std::size_t>(column)] = width;
 }
 
 void SetControlText(int control, std::string_view text) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("SetControlText", control);
     if (found == nullptr || ContractOf(found->kind).text != ShownText::OwnText)
         return;
     found->text = text;
@@ -217,7 +227,7 @@ void SetControlText(int control, std::string_view text) {
 }
 
 std::string ControlText(int control) {
-    const headless::Control* found = headless::FindControlRecord(control);
+    const headless::Control* found = FindFor("ControlText", control);
     if (found == nullptr)
         return {};
     switch (ContractOf(found->kind).text) {
@@ -236,7 +246,7 @@ std::string ControlText(int control) {
 }
 
 int ControlState(int control) {
-    const headless::Control* found = headless::FindControlRecord(control);
+    const headless::Control* found = FindFor("ControlState", control);
     if (found == nullptr)
         return 0;
     switch (ContractOf(found->kind).state) {
@@ -250,7 +260,7 @@ int ControlState(int control) {
 }
 
 void SetControlState(int control, int state) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("SetControlState", control);
     if (found == nullptr)
         return;
     switch (ContractOf(found->kind).state) {
@@ -274,7 +284,7 @@ void SetControlState(int control, int state) {
 }
 
 int AddItem(int control, std::string_view text) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("AddItem", control);
     if (found == nullptr || !ContractOf(found->kind).items)
         return -1;
     headless::Item item;
@@ -284,7 +294,7 @@ int AddItem(int control, std::string_view text) {
 }
 
 void SetCellText(int control, int item, int column, std::string_view text) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("SetCellText", control);
     if (found == nullptr || !ContractOf(found->kind).columns || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0 ||
         column >= std::max<int>(1, static_cast<int>(found->columnTitles.size())))
@@ -296,7 +306,7 @@ void SetCellText(int control, int item, int column, std::string_view text) {
 }
 
 std::string CellText(int control, int item, int column) {
-    const headless::Control* found = headless::FindControlRecord(control);
+    const headless::Control* found = FindFor("CellText", control);
     if (found == nullptr || !ContractOf(found->kind).items || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0)
         return {};
@@ -306,7 +316,7 @@ std::string CellText(int control, int item, int column) {
 }
 
 void RemoveItem(int control, int item) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("RemoveItem", control);
     if (found == nullptr || !ContractOf(found->kind).items || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return;
@@ -320,13 +330,13 @@ void RemoveItem(int control, int item) {
 }
 
 int ItemCount(int control) {
-    const headless::Control* found = headless::FindControlRecord(control);
+    const headless::Control* found = FindFor("ItemCount", control);
     return found != nullptr && ContractOf(found->kind).items ? static_cast<int>(found->items.size())
                                                              : 0;
 }
 
 bool IsItemChecked(int control, int item) {
-    const headless::Control* found = headless::FindControlRecord(control);
+    const headless::Control* found = FindFor("IsItemChecked", control);
     if (found == nullptr || !ContractOf(found->kind).checkMarks || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return false;
@@ -334,7 +344,7 @@ bool IsItemChecked(int control, int item) {
 }
 
 void ClearItems(int control) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("ClearItems", control);
     if (found == nullptr || !ContractOf(found->kind).items)
         return;
     found->items.clear();
@@ -343,17 +353,17 @@ void ClearItems(int control) {
 }
 
 void EnableControl(int control, bool enabled) {
-    if (headless::Control* found = headless::FindControlRecord(control))
+    if (headless::Control* found = FindFor("EnableControl", control))
         found->enabled = enabled;
 }
 
 void ShowControl(int control, bool shown) {
-    if (headless::Control* found = headless::FindControlRecord(control))
+    if (headless::Control* found = FindFor("ShowControl", control))
         found->shown = shown;
 }
 
 void ShowImage(int control, const Image& image) {
-    headless::Control* found = headless::FindControlRecord(control);
+    headless::Control* found = FindFor("ShowImage", control);
     if (found != nullptr && ContractOf(found->kind).image)
         found->image = image;
 }

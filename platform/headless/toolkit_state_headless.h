@@ -38,6 +38,8 @@ struct ToolkitState {
     std::vector<Control> controls;
     std::vector<int> refusedControls;
     std::map<int, std::function<void()>> whenCreated;
+    // The toolkit's calls on numbers that name no control, as "SetControlText 99".
+    std::vector<std::string> callsOnMissingControls;
 
     std::deque<platform::Event> events;
     std::deque<std::function<void()>> script;
