@@ -1,6 +1,15 @@
 // The headless platform: an in-memory stand-in of the toolkit and the Windows
 // services, for tests. Files are real files. Everything here is what a test
-// uses to set the scene and to read back what the program did.
+// uses to set the scene and to read back what the program did. Its files:
+//   toolkit_headless.cpp    the toolkit the program calls, by the contract of
+//                           the controls (platform/control_contract.h)
+//   scene_headless.cpp      the toolkit's scene: what a user or Windows does,
+//                           and what the program made, read back
+//   files_headless.cpp      real files with Windows' share rules
+//   faults_headless.cpp     the faults of the files that a test arms
+//   reset_headless.cpp      the reset of the whole platform
+//   and one file each for the clock, the shell, drawing, the journal, the
+//   recorder's claim and the system DLLs.
 //
 // Implemented: the whole seam. Lacking: real windows, real fonts other than
 // Liberation Sans, real processes (share modes are enforced within this
