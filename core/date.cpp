@@ -103,6 +103,14 @@ bool IsLeapYear(std::int32_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+MonthAndDay MonthAndDayOfYearDay(std::int32_t year, int dayOfYear) {
+    if (year < 1 || dayOfYear < 1 || dayOfYear > (IsLeapYear(year) ? 366 : 365)) {
+        return {};
+    }
+    const CivilDate date = CivilFromDays(DaysFromCivil(year, 1, 1) + dayOfYear - 1);
+    return {date.month, date.day};
+}
+
 DateValue DateFromFields(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                          std::int32_t minute, std::int32_t second) {
     if (day == 31 && (month == 4 || month == 6 || month == 9 || month == 11)) {

@@ -35,6 +35,16 @@ int SecondOfDate(DateValue value);
 
 bool IsLeapYear(std::int32_t year);
 
+struct MonthAndDay {
+    int month = 0;
+    int day = 0;
+    friend bool operator==(const MonthAndDay&, const MonthAndDay&) = default;
+};
+// The month and day of a day of the year, 1 = 1 January .. 365 or 366 = 31
+// December; {0, 0} for a day outside the year or a year before 1. Any year
+// from 1 on, not only those a DateValue reaches: all of 2038 as well.
+MonthAndDay MonthAndDayOfYearDay(std::int32_t year, int dayOfYear);
+
 // The ISO 8601 week number of a date, without the week's own year.
 std::int8_t CalendarWeek(std::int16_t year, std::int8_t month, std::int8_t day);
 

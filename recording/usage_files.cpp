@@ -5,7 +5,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace lumidor {
 namespace {
@@ -39,19 +38,6 @@ std::optional<std::string_view> StemOfUsageFile(std::string_view name) {
 
 bool IsRecordedYear(int year) {
     return year >= FirstRecordedYear && year <= LastRecordedYear;
-}
-
-// 1 = 1 January .. 365 or 366 = 31 December, as month and day.
-std::pair<int, int> MonthAndDayOf(int year, int dayOfYear) {
-    constexpr int MonthLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int month = 1;
-    for (; month < 12; ++month) {
-        const int length = MonthLengths[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-        if (dayOfYear <= length)
-            break;
-        dayOfYear -= length;
-    }
-    return {month, dayOfYear};
 }
 
 } // namespace
@@ -153,7 +139,7 @@ YearRecord EmptyYearRecord(DateValue moment) {
 int NewestDayOfWeekFile(int year, int week) {
     const int lastDay = IsLeapYear(year) ? 366 : 365;
     const auto inWeek = [year, week](int dayOfYear) {
-        const auto [month, day] = MonthAndDayOf(year, dayOfYear);
+        const auto [month, day] = MonthAndDayOfYearDay(year, dayOfYear);
         return CalendarWeek(static_cast<std::int16_t>(year), static_cast<std::int8_t>(month),
                             static_cast<std::int8_t>(day)) == week;
     };

@@ -1,3 +1,6 @@
+// Implemented: the wall clock, the performance counter and its frequency, and
+// the tick count, as values a test sets; none moves by itself. Lacking: a
+// clock that runs with real time.
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"

@@ -1,11 +1,14 @@
-// Real files through POSIX calls. The share rules of the Windows opens (others
-// may read, none may write) are enforced among the opens of this process, so
-// tests can stand in for a second process with HoldFile.
+// Implemented: the whole file seam on real files through POSIX calls. The
+// share rules of the Windows opens (others may read, none may write) are
+// enforced among the opens of this process, so tests can stand in for a second
+// process with HoldFile; every operation meets the faults a test armed
+// (faults_headless.cpp). Lacking: share rules toward real other processes,
+// Windows' own path forms (drive letters, the \\?\ prefix).
 #include "platform/files.h"
+#include "platform/headless/file_faults_headless.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -38,15 +41,7 @@ struct Holders {
 
 struct FilesState {
     std::map<std::string, Holders> holders;
-    std::vector<platform::ScopedFile> heldByOthers;
-    long long writeBudget = -1;
-    platform::FileFailure budgetFailure = platform::FileFailure::DiskFull;
-    long long readBudget = -1;
-    bool flushesFail = false;
     int openCount = 0;
-    // Writes at or below this folder fail with refusedWhy; none when empty.
-    std::string refusedFolder;
-    platform::FileFailure refusedWhy = platform::FileFailure::Other;
     platform::FileFailure lastFailure = platform::FileFailure::Other;
 };
 
@@ -85,13 +80,8 @@ bool FailWithErrno() {
 // A write, creation or deletion here fails as the refusal of a read-only
 // medium or of a folder the user may not write to does.
 bool WriteRefused(const std::filesystem::path& path) {
-    const std::string& folder = filesState.refusedFolder;
-    if (folder.empty())
-        return false;
-    const std::string target = KeyOf(path);
-    const bool below = target.starts_with(folder) &&
-                       (target.size() == folder.size() || target[folder.size()] == '/');
-    return below && !Fail(filesState.refusedWhy);
+    const std::optional<platform::FileFailure> why = headless::RefusalOfWrite(path);
+    return why && !Fail(*why);
 }
 
 bool MayOpen(const std::string& key, bool forWriting) {
@@ -134,31 +124,6 @@ platform::OpenFile* Open(const std::filesystem::path& path, int flags, bool forW
     return new platform::OpenFile{descriptor, key, forWriting, path};
 }
 
-// Takes from the write budget; false when the fault says the write fails.
-bool SpendWriteBudget(std::size_t& count) {
-    if (filesState.writeBudget < 0)
-        return true;
-    if (static_cast<long long>(count) <= filesState.writeBudget) {
-        filesState.writeBudget -= static_cast<long long>(count);
-        return true;
-    }
-    count = static_cast<std::size_t>(filesState.writeBudget);
-    filesState.writeBudget = 0;
-    return Fail(filesState.budgetFailure);
-}
-
-// How many of count bytes the read fault lets through.
-std::size_t ReadAllowance(std::size_t count) {
-    if (filesState.readBudget < 0)
-        return count;
-    return std::min(count, static_cast<std::size_t>(filesState.readBudget));
-}
-
-void SpendReadBudget(std::size_t count) {
-    if (filesState.readBudget >= 0)
-        filesState.readBudget -= static_cast<long long>(count);
-}
-
 bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(descriptor, bytes, count);
@@ -174,7 +139,8 @@ bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
 
 bool WriteWithinBudget(const platform::OpenFile& file, const void* bytes, std::size_t count) {
     std::size_t allowed = count;
-    const bool withinBudget = SpendWriteBudget(allowed);
+    const std::optional<platform::FileFailure> shortOfBudget = headless::SpendWriteBudget(allowed);
+    const bool withinBudget = !shortOfBudget || Fail(*shortOfBudget);
     const bool written =
         WriteAll(file.descriptor, static_cast<const std::uint8_t*>(bytes), allowed);
     return withinBudget && written;
@@ -191,48 +157,17 @@ std::filesystem::path NormalPath(const std::filesystem::path& path) {
 }
 
 void ResetFiles() {
-    ReleaseHeldFiles();
-    filesState.holders.clear();
-    filesState.writeBudget = -1;
-    filesState.budgetFailure = platform::FileFailure::DiskFull;
-    filesState.readBudget = -1;
-    filesState.flushesFail = false;
-    filesState.openCount = 0;
-    filesState.refusedFolder.clear();
-    filesState.lastFailure = platform::FileFailure::Other;
+    filesState = FilesState{};
 }
 
-bool HoldFile(const std::filesystem::path& path, bool forWriting) {
-    platform::ScopedFile file(forWriting ? Open(path, O_RDWR | O_CREAT, true)
-                                         : Open(path, O_RDONLY, false));
-    if (file == nullptr)
-        return false;
-    --filesState.openCount;
-    filesState.heldByOthers.push_back(std::move(file));
-    return true;
+platform::OpenFile* OpenAsAnotherProcess(const std::filesystem::path& path, bool forWriting) {
+    platform::OpenFile* file =
+        forWriting ? Open(path, O_RDWR | O_CREAT, true) : Open(path, O_RDONLY, false);
+    if (file != nullptr)
+        --filesState.openCount;
+    return file;
 }
 
-void ReleaseHeldFiles() {
-    filesState.heldByOthers.clear();
-}
-
-void SetWriteBudget(long long bytes, platform::FileFailure why) {
-    filesState.writeBudget = bytes < 0 ? -1 : bytes;
-    filesState.budgetFailure = why;
-}
-void RefuseWritesIn(const std::filesystem::path& folder, platform::FileFailure why) {
-    std::string normal = folder.empty() ? std::string() : NormalPath(folder).string();
-    while (normal.size() > 1 && normal.back() == '/')
-        normal.pop_back();
-    filesState.refusedFolder = normal;
-    filesState.refusedWhy = why;
-}
-void SetReadBudget(long long bytes) {
-    filesState.readBudget = bytes < 0 ? -1 : bytes;
-}
-void FailFlushes(bool fail) {
-    filesState.flushesFail = fail;
-}
 int FileOpenCount() {
     return filesState.openCount;
 }
@@ -258,7 +193,7 @@ std::size_t ReadBytes(OpenFile* file, void* buffer, std::size_t count) {
     if (file == nullptr)
         return 0;
     // Bytes beyond the read budget fail as a read error does: not read, 0 from then on.
-    const std::size_t allowed = ReadAllowance(count);
+    const std::size_t allowed = headless::ReadAllowance(count);
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::size_t total = 0;
     while (total < allowed) {
@@ -269,7 +204,7 @@ std::size_t ReadBytes(OpenFile* file, void* buffer, std::size_t count) {
             break;
         total += static_cast<std::size_t>(got);
     }
-    SpendReadBudget(total);
+    headless::SpendReadBudget(total);
     return total;
 }
 
@@ -299,7 +234,7 @@ bool FlushFile(OpenFile* file) {
     if (file == nullptr)
         return false;
     headless::NoteFile("flush", file->path);
-    if (filesState.flushesFail)
+    if (headless::FlushesFail())
         return Fail(platform::FileFailure::Other);
     return ::fsync(file->descriptor) == 0;
 }

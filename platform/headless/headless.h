@@ -1,6 +1,15 @@
 // The headless platform: an in-memory stand-in of the toolkit and the Windows
 // services, for tests. Files are real files. Everything here is what a test
-// uses to set the scene and to read back what the program did.
+// uses to set the scene and to read back what the program did. Its files:
+//   toolkit_headless.cpp    the toolkit the program calls, by the contract of
+//                           the controls (platform/control_contract.h)
+//   scene_headless.cpp      the toolkit's scene: what a user or Windows does,
+//                           and what the program made, read back
+//   files_headless.cpp      real files with Windows' share rules
+//   faults_headless.cpp     the faults of the files that a test arms
+//   reset_headless.cpp      the reset of the whole platform
+//   and one file each for the clock, the shell, drawing, the journal, the
+//   recorder's claim and the system DLLs.
 //
 // Implemented: the whole seam. Lacking: real windows, real fonts other than
 // Liberation Sans, real processes (share modes are enforced within this
@@ -26,7 +35,7 @@
 namespace lumidor::headless {
 
 // Back to a fresh process: no window, no controls, no timer, default clocks,
-// no held files, no queued answers or steps.
+// no held files, no armed faults, no queued answers or steps, nothing noted.
 void Reset();
 
 // ---- journal ------------------------------------------------------------------
@@ -188,6 +197,10 @@ int SelectedTab();
 // The controls in creation order.
 const std::vector<Control>& Controls();
 const Control* FindControl(int number);
+// The toolkit calls of the program on a number that named no control, in
+// order, as "SetControlText 99": operations that did nothing. Creating a
+// control and asking whether one exists are not noted.
+const std::vector<std::string>& CallsOnMissingControls();
 // Shown and on the selected tab (the tab panel itself is always visible).
 bool IsControlVisible(int number);
 

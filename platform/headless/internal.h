@@ -9,6 +9,7 @@ namespace lumidor::headless {
 void ResetClock();
 void ResetShell();
 void ResetFiles();
+void ResetFaults();
 void ResetToolkit();
 void ResetJournal();
 void ResetTextRecord();

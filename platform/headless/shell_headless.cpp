@@ -1,3 +1,7 @@
+// Implemented: the program file path, its command line and the Startup folder
+// as a test sets them; shell links as real marker files whose properties are
+// kept for tests to read; Windows' switch for Startup items as values in
+// memory. Lacking: links another program could read, a registry.
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"

@@ -1,76 +1,33 @@
-// The toolkit in memory: controls are records, events come from a queue and a
-// script of steps, message boxes and the folder chooser take queued answers.
+// Implemented: the whole toolkit of platform/toolkit.h in memory. Controls
+// are records that follow platform/control_contract.h; events come from a
+// queue and a script of steps, message boxes and the folder chooser take
+// queued answers, timers tick when a test delivers ticks. A call on a number
+// that names no control is noted for tests. Lacking: pixels, fonts, focus and
+// keyboard navigation.
+#include "platform/control_contract.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
+#include "platform/headless/toolkit_state_headless.h"
 #include "platform/toolkit.h"
 
 #include <algorithm>
-#include <deque>
 #include <iostream>
-#include <map>
+#include <string>
 
 namespace lumidor {
-namespace {
 
-using platform::ControlKind;
-
-struct ToolkitState {
-    bool mainWindowAllowed = true;
-    bool mainWindowExists = false;
-    int dpi = platform::BaseDpi;
-    platform::MainWindowSetup mainWindow;
-    bool visible = false;
-    bool minimized = false;
-    bool inFront = false;
-    platform::SystemEventHandler systemEventHandler;
-
-    bool statusBarExists = false;
-    std::string statusText;
-    bool iconPresent = false;
-    bool notificationAreaReady = true;
-    std::string tooltip;
-    std::filesystem::path iconFile;
-
-    std::vector<std::string> tabs;
-    int selectedTab = 0;
-    std::vector<headless::Control> controls;
-    std::vector<int> refusedControls;
-    std::map<int, std::function<void()>> whenCreated;
-
-    std::deque<platform::Event> events;
-    std::deque<std::function<void()>> script;
-    bool scriptRanOut = false;
-
-    std::deque<platform::MessageAnswer> messageAnswers;
-    std::deque<std::function<void()>> whileMessageOpen;
-    std::vector<headless::ShownMessage> shownMessages;
-    std::deque<std::filesystem::path> chosenFolders;
-    std::vector<headless::FolderChooserCall> folderChooserCalls;
-
-    std::map<platform::TimerId, std::function<void()>> timers;
-    platform::TimerId lastTimer = 0;
-    bool released = false;
-};
+namespace headless {
 
 ToolkitState toolkit;
 
-headless::Control* Find(int number) {
-    for (headless::Control& control : toolkit.controls)
+Control* FindControlRecord(int number) {
+    for (Control& control : toolkit.controls)
         if (control.number == number)
             return &control;
     return nullptr;
 }
 
-bool HasItems(const headless::Control& control) {
-    return control.kind == ControlKind::DropDownList || control.kind == ControlKind::ReportList ||
-           control.kind == ControlKind::CheckboxList;
-}
-
-bool HasColumns(const headless::Control& control) {
-    return control.kind == ControlKind::ReportList || control.kind == ControlKind::CheckboxList;
-}
-
-void Queue(int control, platform::ControlEventKind kind) {
+void QueueControlEvent(int control, platform::ControlEventKind kind) {
     platform::Event event;
     event.type = platform::EventType::Control;
     event.control = control;
@@ -83,262 +40,38 @@ void DropNotificationIcon() {
     toolkit.tooltip.clear();
 }
 
+void ResetToolkit() {
+    toolkit = ToolkitState{};
+}
+
+} // namespace headless
+
+namespace {
+
+using headless::DropNotificationIcon;
+using headless::toolkit;
+using platform::ContractOf;
+using platform::ControlContract;
+using platform::ShownText;
+using platform::SpinHighest;
+using platform::SpinLowest;
+using platform::StateKind;
+
+// The control of this number for a toolkit call; a call on a number that
+// names none is noted.
+headless::Control* FindFor(std::string_view call, int number) {
+    headless::Control* control = headless::FindControlRecord(number);
+    if (control == nullptr)
+        toolkit.callsOnMissingControls.push_back(std::string(call) + " " + std::to_string(number));
+    return control;
+}
+
 void ReportScriptRanOut(const char* what) {
     toolkit.scriptRanOut = true;
     std::cerr << "headless toolkit: " << what << '\n';
 }
 
 } // namespace
-
-namespace headless {
-
-void ResetToolkit() {
-    toolkit = ToolkitState{};
-}
-
-void Reset() {
-    ResetJournal();
-    ResetTextRecord();
-    ResetToolkit();
-    ResetClock();
-    ResetShell();
-    ResetFiles();
-    ResetRecorderClaim();
-}
-
-bool MainWindowExists() {
-    return toolkit.mainWindowExists;
-}
-const platform::MainWindowSetup& MainWindow() {
-    return toolkit.mainWindow;
-}
-bool MainWindowVisible() {
-    return toolkit.mainWindowExists && toolkit.visible;
-}
-bool MainWindowMinimized() {
-    return toolkit.minimized;
-}
-void MinimizeMainWindow() {
-    if (!toolkit.mainWindowExists)
-        return;
-    toolkit.visible = true;
-    toolkit.minimized = true;
-    toolkit.inFront = false;
-}
-bool MainWindowInFront() {
-    return MainWindowVisible() && toolkit.inFront;
-}
-void AllowMainWindow(bool allowed) {
-    toolkit.mainWindowAllowed = allowed;
-}
-void WhenControlCreated(int number, std::function<void()> action) {
-    toolkit.whenCreated[number] = std::move(action);
-}
-
-void RefuseControl(int number) {
-    toolkit.refusedControls.push_back(number);
-}
-
-void SetDisplayDpi(int dpi) {
-    toolkit.dpi = dpi;
-}
-
-platform::SystemAnswer MoveToDisplayOfDpi(int dpi) {
-    toolkit.dpi = dpi;
-    platform::SystemEvent event{platform::SystemEventType::DisplayScaleChanged};
-    event.dpi = dpi;
-    return RaiseSystemEvent(event);
-}
-
-bool StatusBarExists() {
-    return toolkit.statusBarExists;
-}
-std::string StatusText() {
-    return toolkit.statusText;
-}
-bool NotificationIconPresent() {
-    return toolkit.iconPresent;
-}
-std::string NotificationTooltip() {
-    return toolkit.tooltip;
-}
-std::filesystem::path NotificationIconFile() {
-    return toolkit.iconFile;
-}
-void SetNotificationAreaReady(bool ready) {
-    toolkit.notificationAreaReady = ready;
-}
-void RecreateTaskbar() {
-    // As the Win32 toolkit does: an icon the program had is given again.
-    if (toolkit.iconPresent && !toolkit.notificationAreaReady)
-        DropNotificationIcon();
-    toolkit.events.push_back(platform::Event{platform::EventType::TaskbarCreated});
-}
-
-std::vector<std::string> TabCaptions() {
-    return toolkit.tabs;
-}
-int SelectedTab() {
-    return toolkit.selectedTab;
-}
-const std::vector<Control>& Controls() {
-    return toolkit.controls;
-}
-const Control* FindControl(int number) {
-    return Find(number);
-}
-
-bool IsControlVisible(int number) {
-    const Control* control = Find(number);
-    if (control == nullptr || !control->shown || !toolkit.mainWindowExists)
-        return false;
-    return control->kind == ControlKind::TabPanel || control->tab == toolkit.selectedTab;
-}
-
-bool TimerRunning() {
-    return !toolkit.timers.empty();
-}
-bool ToolkitReleased() {
-    return toolkit.released;
-}
-
-platform::SystemAnswer RaiseSystemEvent(const platform::SystemEvent& event) {
-    if (!toolkit.mainWindowExists)
-        return platform::SystemAnswer::Refused;
-    platform::SystemAnswer answer = platform::SystemAnswer::AsUsual;
-    if (toolkit.systemEventHandler) {
-        // A copy: the handler may install another one while it runs.
-        const platform::SystemEventHandler handler = toolkit.systemEventHandler;
-        answer = handler(event);
-    }
-    if (answer == platform::SystemAnswer::Refused)
-        return answer;
-    // What the toolkit and Windows do then.
-    switch (event.type) {
-    case platform::SystemEventType::CloseAsked:
-        toolkit.events.push_back(platform::Event{});
-        break;
-    case platform::SystemEventType::MinimizeCommand:
-        toolkit.minimized = true;
-        toolkit.inFront = false;
-        break;
-    case platform::SystemEventType::CloseCommand:
-        RaiseSystemEvent(platform::SystemEvent{platform::SystemEventType::CloseAsked});
-        break;
-    default:
-        break;
-    }
-    return answer;
-}
-
-void SelectTab(int index) {
-    if (index < 0 || index >= static_cast<int>(toolkit.tabs.size()))
-        return;
-    // The tab strip reports the change on the press and the click on the release.
-    if (index != toolkit.selectedTab) {
-        toolkit.selectedTab = index;
-        Queue(0, platform::ControlEventKind::SelectionChanged);
-    }
-    Queue(0, platform::ControlEventKind::Clicked);
-}
-
-void PickItem(int control, int item) {
-    Control* found = Find(control);
-    if (found == nullptr || found->kind != ControlKind::DropDownList)
-        return;
-    Queue(control, platform::ControlEventKind::ListOpened);
-    if (item >= 0 && item < static_cast<int>(found->items.size()) && item != found->state) {
-        found->state = item;
-        Queue(control, platform::ControlEventKind::SelectionChanged);
-    }
-    Queue(control, platform::ControlEventKind::ListClosed);
-}
-
-void Click(int control) {
-    Control* found = Find(control);
-    if (found == nullptr || !found->enabled)
-        return;
-    if (found->kind == ControlKind::Checkbox)
-        found->state = found->state != 0 ? 0 : 1;
-    Queue(control, platform::ControlEventKind::Clicked);
-}
-
-void SetItemChecked(int control, int item, bool checked) {
-    Control* found = Find(control);
-    if (found == nullptr || found->kind != ControlKind::CheckboxList || item < 0 ||
-        item >= static_cast<int>(found->items.size()))
-        return;
-    found->items[static_cast<std::size_t>(item)].checked = checked;
-}
-
-void ClickNotificationIcon(bool rightButton) {
-    if (!toolkit.iconPresent)
-        return;
-    platform::Event event;
-    event.type = platform::EventType::NotificationIcon;
-    event.iconKind = rightButton ? platform::IconEventKind::RightButtonDown
-                                 : platform::IconEventKind::LeftButtonDown;
-    toolkit.events.push_back(event);
-}
-
-void DoubleClickNotificationIcon(bool rightButton) {
-    if (!toolkit.iconPresent)
-        return;
-    ClickNotificationIcon(rightButton);
-    platform::Event event;
-    event.type = platform::EventType::NotificationIcon;
-    event.iconKind = rightButton ? platform::IconEventKind::RightDoubleClick
-                                 : platform::IconEventKind::LeftDoubleClick;
-    toolkit.events.push_back(event);
-}
-
-void DeliverTicks(int ticks) {
-    for (int tick = 0; tick < ticks; ++tick) {
-        std::vector<platform::TimerId> ids;
-        for (const auto& [id, procedure] : toolkit.timers)
-            ids.push_back(id);
-        for (platform::TimerId id : ids) {
-            // A procedure may stop timers, its own included.
-            auto found = toolkit.timers.find(id);
-            if (found == toolkit.timers.end())
-                continue;
-            std::function<void()> procedure = found->second;
-            procedure();
-        }
-    }
-}
-
-void QueueEvent(const platform::Event& event) {
-    toolkit.events.push_back(event);
-}
-void QueueStep(std::function<void()> step) {
-    toolkit.script.push_back(std::move(step));
-}
-bool ScriptRanOut() {
-    return toolkit.scriptRanOut;
-}
-void EndMessageLoop() {
-    toolkit.events.push_back(platform::Event{});
-}
-
-void QueueMessageAnswer(platform::MessageAnswer answer) {
-    toolkit.messageAnswers.push_back(answer);
-}
-void WhileNextMessageOpen(std::function<void()> action) {
-    toolkit.whileMessageOpen.push_back(std::move(action));
-}
-const std::vector<ShownMessage>& ShownMessages() {
-    return toolkit.shownMessages;
-}
-
-void QueueChosenFolder(const std::filesystem::path& folder) {
-    toolkit.chosenFolders.push_back(folder);
-}
-const std::vector<FolderChooserCall>& FolderChooserCalls() {
-    return toolkit.folderChooserCalls;
-}
-
-} // namespace headless
 
 namespace platform {
 
@@ -424,9 +157,10 @@ void RemoveNotificationIcon() {
 }
 
 bool CreateControl(const ControlSetup& setup) {
-    if (!toolkit.mainWindowExists || Find(setup.number) != nullptr ||
+    if (!toolkit.mainWindowExists || headless::FindControlRecord(setup.number) != nullptr ||
         std::ranges::find(toolkit.refusedControls, setup.number) != toolkit.refusedControls.end())
         return false;
+    const ControlContract& contract = ContractOf(setup.kind);
     headless::Control control;
     control.number = setup.number;
     control.kind = setup.kind;
@@ -435,10 +169,11 @@ bool CreateControl(const ControlSetup& setup) {
     control.y = setup.y;
     control.width = setup.width;
     control.height = setup.height;
-    control.text = setup.text;
-    control.state = setup.kind == ControlKind::DropDownList ? -1
-                    : setup.kind == ControlKind::SpinField  ? 1
-                                                            : 0;
+    if (contract.text == ShownText::OwnText)
+        control.text = setup.text;
+    control.state = contract.state == StateKind::SelectedIndex ? -1
+                    : contract.state == StateKind::SpinValue   ? SpinLowest
+                                                               : 0;
     toolkit.controls.push_back(std::move(control));
     if (const auto action = toolkit.whenCreated.extract(setup.number))
         action.mapped()();
@@ -446,7 +181,7 @@ bool CreateControl(const ControlSetup& setup) {
 }
 
 bool ControlExists(int control) {
-    return Find(control) != nullptr;
+    return headless::FindControlRecord(control) != nullptr;
 }
 
 void AddTab(std::string_view caption) {
@@ -460,15 +195,15 @@ std::string SelectedTabCaption() {
 }
 
 void AddColumn(int control, std::string_view title, int width) {
-    headless::Control* found = Find(control);
-    if (found == nullptr || !HasColumns(*found))
+    headless::Control* found = FindFor("AddColumn", control);
+    if (found == nullptr || !ContractOf(found->kind).columns)
         return;
     found->columnTitles.emplace_back(title);
     found->columnWidths.push_back(width);
 }
 
 void PlaceControl(const ControlSetup& setup) {
-    if (headless::Control* found = Find(setup.number)) {
+    if (headless::Control* found = FindFor("PlaceControl", setup.number)) {
         found->x = setup.x;
         found->y = setup.y;
         found->width = setup.width;
@@ -477,71 +212,80 @@ void PlaceControl(const ControlSetup& setup) {
 }
 
 void SetColumnWidth(int control, int column, int width) {
-    headless::Control* found = Find(control);
-    if (found != nullptr && column >= 0 && column < static_cast<int>(found->columnWidths.size()))
+    headless::Control* found = FindFor("SetColumnWidth", control);
+    if (found != nullptr && ContractOf(found->kind).columns && column >= 0 &&
+        column < static_cast<int>(found->columnWidths.size()))
         found->columnWidths[static_cast<std::size_t>(column)] = width;
 }
 
 void SetControlText(int control, std::string_view text) {
-    headless::Control* found = Find(control);
-    if (found == nullptr || HasItems(*found) || found->kind == ControlKind::SpinField)
+    headless::Control* found = FindFor("SetControlText", control);
+    if (found == nullptr || ContractOf(found->kind).text != ShownText::OwnText)
         return;
     found->text = text;
     ++found->textSets;
 }
 
 std::string ControlText(int control) {
-    const headless::Control* found = Find(control);
+    const headless::Control* found = FindFor("ControlText", control);
     if (found == nullptr)
         return {};
-    if (found->kind == ControlKind::DropDownList) {
+    switch (ContractOf(found->kind).text) {
+    case ShownText::OwnText:
+        return found->text;
+    case ShownText::SelectedItemText:
         if (found->state < 0 || found->state >= static_cast<int>(found->items.size()))
             return {};
         return found->items[static_cast<std::size_t>(found->state)].cells.front();
-    }
-    if (found->kind == ControlKind::SpinField)
+    case ShownText::ValueText:
         return std::to_string(found->state);
-    if (HasItems(*found))
+    case ShownText::NoText:
         return {};
-    return found->text;
+    }
+    return {};
 }
 
 int ControlState(int control) {
-    const headless::Control* found = Find(control);
+    const headless::Control* found = FindFor("ControlState", control);
     if (found == nullptr)
         return 0;
-    if (found->kind == ControlKind::TabPanel)
+    switch (ContractOf(found->kind).state) {
+    case StateKind::SelectedTab:
         return toolkit.selectedTab;
-    return found->state;
+    case StateKind::NoState:
+        return 0;
+    default:
+        return found->state;
+    }
 }
 
 void SetControlState(int control, int state) {
-    headless::Control* found = Find(control);
+    headless::Control* found = FindFor("SetControlState", control);
     if (found == nullptr)
         return;
-    switch (found->kind) {
-    case ControlKind::TabPanel:
+    switch (ContractOf(found->kind).state) {
+    case StateKind::SelectedTab:
         // Like a program's own selection on Windows: no notification.
         if (state >= 0 && state < static_cast<int>(toolkit.tabs.size()))
             toolkit.selectedTab = state;
         return;
-    case ControlKind::DropDownList:
+    case StateKind::SelectedIndex:
         found->state = state >= 0 && state < static_cast<int>(found->items.size()) ? state : -1;
         return;
-    case ControlKind::Checkbox:
+    case StateKind::Checked:
         found->state = state != 0 ? 1 : 0;
         return;
-    case ControlKind::SpinField:
-        found->state = std::clamp(state, 1, 100);
+    case StateKind::SpinValue:
+        found->state = std::clamp(state, SpinLowest, SpinHighest);
         return;
-    default:
+    case StateKind::NoState:
         return;
     }
 }
 
 int AddItem(int control, std::string_view text) {
-    headless::Control* found = Find(control);
-    if (found == nullptr || !HasItems(*found))
+    headless::Control* found = FindFor("AddItem", control);
+    if (found == nullptr || !ContractOf(found->kind).items)
         return -1;
     headless::Item item;
     item.cells.emplace_back(text);
@@ -550,8 +294,8 @@ int AddItem(int control, std::string_view text) {
 }
 
 void SetCellText(int control, int item, int column, std::string_view text) {
-    headless::Control* found = Find(control);
-    if (found == nullptr || !HasColumns(*found) || item < 0 ||
+    headless::Control* found = FindFor("SetCellText", control);
+    if (found == nullptr || !ContractOf(found->kind).columns || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0 ||
         column >= std::max<int>(1, static_cast<int>(found->columnTitles.size())))
         return;
@@ -562,8 +306,8 @@ void SetCellText(int control, int item, int column, std::string_view text) {
 }
 
 std::string CellText(int control, int item, int column) {
-    const headless::Control* found = Find(control);
-    if (found == nullptr || !HasItems(*found) || item < 0 ||
+    const headless::Control* found = FindFor("CellText", control);
+    if (found == nullptr || !ContractOf(found->kind).items || item < 0 ||
         item >= static_cast<int>(found->items.size()) || column < 0)
         return {};
     const std::vector<std::string>& cells = found->items[static_cast<std::size_t>(item)].cells;
@@ -572,12 +316,12 @@ std::string CellText(int control, int item, int column) {
 }
 
 void RemoveItem(int control, int item) {
-    headless::Control* found = Find(control);
-    if (found == nullptr || !HasItems(*found) || item < 0 ||
+    headless::Control* found = FindFor("RemoveItem", control);
+    if (found == nullptr || !ContractOf(found->kind).items || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return;
     found->items.erase(found->items.begin() + item);
-    if (found->kind == ControlKind::DropDownList) {
+    if (ContractOf(found->kind).state == StateKind::SelectedIndex) {
         if (found->state == item)
             found->state = -1;
         else if (found->state > item)
@@ -586,40 +330,41 @@ void RemoveItem(int control, int item) {
 }
 
 int ItemCount(int control) {
-    const headless::Control* found = Find(control);
-    return found != nullptr && HasItems(*found) ? static_cast<int>(found->items.size()) : 0;
+    const headless::Control* found = FindFor("ItemCount", control);
+    return found != nullptr && ContractOf(found->kind).items ? static_cast<int>(found->items.size())
+                                                             : 0;
 }
 
 bool IsItemChecked(int control, int item) {
-    const headless::Control* found = Find(control);
-    if (found == nullptr || found->kind != ControlKind::CheckboxList || item < 0 ||
+    const headless::Control* found = FindFor("IsItemChecked", control);
+    if (found == nullptr || !ContractOf(found->kind).checkMarks || item < 0 ||
         item >= static_cast<int>(found->items.size()))
         return false;
     return found->items[static_cast<std::size_t>(item)].checked;
 }
 
 void ClearItems(int control) {
-    headless::Control* found = Find(control);
-    if (found == nullptr || !HasItems(*found))
+    headless::Control* found = FindFor("ClearItems", control);
+    if (found == nullptr || !ContractOf(found->kind).items)
         return;
     found->items.clear();
-    if (found->kind == ControlKind::DropDownList)
+    if (ContractOf(found->kind).state == StateKind::SelectedIndex)
         found->state = -1;
 }
 
 void EnableControl(int control, bool enabled) {
-    if (headless::Control* found = Find(control))
+    if (headless::Control* found = FindFor("EnableControl", control))
         found->enabled = enabled;
 }
 
 void ShowControl(int control, bool shown) {
-    if (headless::Control* found = Find(control))
+    if (headless::Control* found = FindFor("ShowControl", control))
         found->shown = shown;
 }
 
 void ShowImage(int control, const Image& image) {
-    headless::Control* found = Find(control);
-    if (found != nullptr && found->kind == ControlKind::ImageView)
+    headless::Control* found = FindFor("ShowImage", control);
+    if (found != nullptr && ContractOf(found->kind).image)
         found->image = image;
 }
 

@@ -1,7 +1,10 @@
 // The tab panel, its pages and the numbered controls on them. Each tab has a
 // page window over the tab panel's page area; a control is a child of its
 // tab's page, so hiding a page hides its controls while each control keeps
-// its own shown or hidden state.
+// its own shown or hidden state. Whether an operation applies to a control
+// comes from platform/control_contract.h; how it is done, from the control's
+// window class.
+#include "platform/control_contract.h"
 #include "platform/win32/dib_win32.h"
 #include "platform/win32/system_dlls_win32.h"
 #include "platform/win32/text_win32.h"
@@ -34,8 +37,9 @@ const ControlRecord* FindControlByWindow(HWND window) {
     return nullptr;
 }
 
-bool IsList(const ControlRecord& record) {
-    return record.kind == ControlKind::ReportList || record.kind == ControlKind::CheckboxList;
+// Drop-down lists are combo boxes; the kinds with columns are list views.
+bool IsComboBox(const ControlRecord& record) {
+    return record.kind == ControlKind::DropDownList;
 }
 
 LRESULT Send(HWND window, UINT message, WPARAM first = 0, LPARAM second = 0) {
@@ -250,9 +254,11 @@ bool AddUpDown(ControlRecord& record, HWND page, const RECT& box) {
         State().instance, nullptr);
     if (record.upDown == nullptr)
         return false;
-    Send(record.upDown, UDM_SETRANGE32, 1, 100);
-    Send(record.upDown, UDM_SETPOS32, 0, 1);
+    Send(record.upDown, UDM_SETRANGE32, platform::SpinLowest, platform::SpinHighest);
     AttachUpDown(record, page, box);
+    // Set once the field is its buddy, so that the field shows the value from
+    // the start and not the text it was made with.
+    Send(record.upDown, UDM_SETPOS32, 0, platform::SpinLowest);
     return true;
 }
 
@@ -298,12 +304,9 @@ void TranslateCommand(WPARAM first, LPARAM second) {
         default:
             return;
         }
-    case ControlKind::Checkbox:
-    case ControlKind::PushButton:
-        if (code == BN_CLICKED)
-            QueueControlEvent(record->number, ControlEventKind::Clicked);
-        return;
     default:
+        if (platform::ContractOf(record->kind).clicks && code == BN_CLICKED)
+            QueueControlEvent(record->number, ControlEventKind::Clicked);
         return;
     }
 }
@@ -345,6 +348,7 @@ namespace lumidor::platform {
 
 using win32::ControlRecord;
 using win32::FindControl;
+using win32::IsComboBox;
 using win32::Send;
 using win32::State;
 using win32::Widen;
@@ -439,7 +443,8 @@ void PlaceControl(const ControlSetup& setup) {
 
 void SetColumnWidth(int control, int column, int width) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr || !win32::IsList(*record) || column < 0 || column >= record->columns)
+    if (record == nullptr || !ContractOf(record->kind).columns || column < 0 ||
+        column >= record->columns)
         return;
     Send(record->window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
 }
@@ -486,7 +491,7 @@ std::string SelectedTabCaption() {
 
 void AddColumn(int control, std::string_view title, int width) {
     ControlRecord* record = FindControl(control);
-    if (record == nullptr || !win32::IsList(*record))
+    if (record == nullptr || !ContractOf(record->kind).columns)
         return;
     std::wstring text = Widen(title);
     LVCOLUMNW column{};
@@ -500,99 +505,86 @@ void AddColumn(int control, std::string_view title, int width) {
 
 void SetControlText(int control, std::string_view text) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr)
+    if (record == nullptr || ContractOf(record->kind).text != ShownText::OwnText)
         return;
-    switch (record->kind) {
-    case ControlKind::Label:
-    case ControlKind::RightAlignedLabel:
-    case ControlKind::WrappingLabel:
-    case ControlKind::GroupBox:
-    case ControlKind::Checkbox:
-    case ControlKind::PushButton:
-        // Set also when unchanged: the uptime fields are set on every tick,
-        // and whoever watches the text (a screen reader) sees each one.
-        SetWindowTextW(record->window, Widen(text).c_str());
-        return;
-    default:
-        return;
-    }
+    // Set also when unchanged: the uptime fields are set on every tick, and
+    // whoever watches the text (a screen reader) sees each one.
+    SetWindowTextW(record->window, Widen(text).c_str());
 }
 
 std::string ControlText(int control) {
     const ControlRecord* record = FindControl(control);
     if (record == nullptr)
         return {};
-    switch (record->kind) {
-    case ControlKind::DropDownList:
-        return CellText(control, ControlState(control), 0);
-    case ControlKind::TabPanel:
-    case ControlKind::ImageView:
-    case ControlKind::ReportList:
-    case ControlKind::CheckboxList:
-        return {};
-    default:
+    switch (ContractOf(record->kind).text) {
+    case ShownText::OwnText:
+    case ShownText::ValueText: // the number field shows the value its arrows set
         return win32::WindowText(record->window);
+    case ShownText::SelectedItemText:
+        return CellText(control, ControlState(control), 0);
+    case ShownText::NoText:
+        return {};
     }
+    return {};
 }
 
 int ControlState(int control) {
     const ControlRecord* record = FindControl(control);
     if (record == nullptr)
         return 0;
-    switch (record->kind) {
-    case ControlKind::TabPanel:
+    switch (ContractOf(record->kind).state) {
+    case StateKind::SelectedTab:
         return static_cast<int>(Send(record->window, TCM_GETCURSEL));
-    case ControlKind::DropDownList:
+    case StateKind::SelectedIndex:
         return static_cast<int>(Send(record->window, CB_GETCURSEL));
-    case ControlKind::Checkbox:
+    case StateKind::Checked:
         return Send(record->window, BM_GETCHECK) == BST_CHECKED ? 1 : 0;
-    case ControlKind::SpinField:
+    case StateKind::SpinValue:
         return record->upDown != nullptr ? static_cast<int>(Send(record->upDown, UDM_GETPOS32)) : 0;
-    default:
+    case StateKind::NoState:
         return 0;
     }
+    return 0;
 }
 
 void SetControlState(int control, int state) {
     const ControlRecord* record = FindControl(control);
     if (record == nullptr)
         return;
-    switch (record->kind) {
-    case ControlKind::TabPanel:
+    switch (ContractOf(record->kind).state) {
+    case StateKind::SelectedTab:
         // Like a user's choice but without its notification.
         if (state >= 0 && state < static_cast<int>(Send(record->window, TCM_GETITEMCOUNT))) {
             Send(record->window, TCM_SETCURSEL, static_cast<WPARAM>(state));
             win32::ShowSelectedPage();
         }
         return;
-    case ControlKind::DropDownList:
+    case StateKind::SelectedIndex:
         Send(record->window, CB_SETCURSEL,
              state >= 0 && state < ItemCount(control) ? static_cast<WPARAM>(state) : WPARAM(-1));
         return;
-    case ControlKind::Checkbox:
+    case StateKind::Checked:
         Send(record->window, BM_SETCHECK, state != 0 ? BST_CHECKED : BST_UNCHECKED);
         return;
-    case ControlKind::SpinField:
+    case StateKind::SpinValue:
         if (record->upDown != nullptr)
-            Send(record->upDown, UDM_SETPOS32, 0, std::clamp(state, 1, 100));
+            Send(record->upDown, UDM_SETPOS32, 0, std::clamp(state, SpinLowest, SpinHighest));
         return;
-    default:
+    case StateKind::NoState:
         return;
     }
 }
 
 int AddItem(int control, std::string_view text) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr)
+    if (record == nullptr || !ContractOf(record->kind).items)
         return -1;
     std::wstring wide = Widen(text);
-    if (record->kind == ControlKind::DropDownList) {
+    if (IsComboBox(*record)) {
         const LRESULT index =
             Send(record->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
         return index >= 0 ? static_cast<int>(index) : -1;
     }
-    if (!win32::IsList(*record))
-        return -1;
     LVITEMW item{};
     item.mask = LVIF_TEXT;
     item.iItem = ItemCount(control);
@@ -603,8 +595,8 @@ int AddItem(int control, std::string_view text) {
 
 void SetCellText(int control, int item, int column, std::string_view text) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr || !win32::IsList(*record) || item < 0 || item >= ItemCount(control) ||
-        column < 0 || column >= std::max(1, record->columns))
+    if (record == nullptr || !ContractOf(record->kind).columns || item < 0 ||
+        item >= ItemCount(control) || column < 0 || column >= std::max(1, record->columns))
         return;
     std::wstring wide = Widen(text);
     LVITEMW cell{};
@@ -616,11 +608,14 @@ void SetCellText(int control, int item, int column, std::string_view text) {
 
 std::string CellText(int control, int item, int column) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr || item < 0 || item >= ItemCount(control) || column < 0)
+    if (record == nullptr || !ContractOf(record->kind).items || item < 0 ||
+        item >= ItemCount(control) || column < 0)
         return {};
-    if (record->kind == ControlKind::DropDownList) {
-        if (column != 0)
-            return {};
+    // Items without columns have their first cell only.
+    const int columns = ContractOf(record->kind).columns ? std::max(1, record->columns) : 1;
+    if (column >= columns)
+        return {};
+    if (IsComboBox(*record)) {
         const LRESULT length = Send(record->window, CB_GETLBTEXTLEN, static_cast<WPARAM>(item));
         if (length <= 0)
             return {};
@@ -630,8 +625,6 @@ std::string CellText(int control, int item, int column) {
         text.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
         return win32::Narrow(text);
     }
-    if (!win32::IsList(*record) || column >= std::max(1, record->columns))
-        return {};
     // The list view copies no more than the buffer holds: grow it until the text fits.
     for (std::size_t size = 256;; size *= 2) {
         std::wstring text(size, L'\0');
@@ -650,28 +643,24 @@ std::string CellText(int control, int item, int column) {
 
 void RemoveItem(int control, int item) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr || item < 0 || item >= ItemCount(control))
+    if (record == nullptr || !ContractOf(record->kind).items || item < 0 ||
+        item >= ItemCount(control))
         return;
-    if (record->kind == ControlKind::DropDownList)
-        Send(record->window, CB_DELETESTRING, static_cast<WPARAM>(item));
-    else if (win32::IsList(*record))
-        Send(record->window, LVM_DELETEITEM, static_cast<WPARAM>(item));
+    Send(record->window, IsComboBox(*record) ? CB_DELETESTRING : LVM_DELETEITEM,
+         static_cast<WPARAM>(item));
 }
 
 int ItemCount(int control) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr)
+    if (record == nullptr || !ContractOf(record->kind).items)
         return 0;
-    if (record->kind == ControlKind::DropDownList)
-        return std::max(0, static_cast<int>(Send(record->window, CB_GETCOUNT)));
-    if (win32::IsList(*record))
-        return std::max(0, static_cast<int>(Send(record->window, LVM_GETITEMCOUNT)));
-    return 0;
+    return std::max(0, static_cast<int>(Send(
+                           record->window, IsComboBox(*record) ? CB_GETCOUNT : LVM_GETITEMCOUNT)));
 }
 
 bool IsItemChecked(int control, int item) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr || record->kind != ControlKind::CheckboxList || item < 0 ||
+    if (record == nullptr || !ContractOf(record->kind).checkMarks || item < 0 ||
         item >= ItemCount(control))
         return false;
     // State image 2 is the ticked box, 1 the empty one.
@@ -682,12 +671,9 @@ bool IsItemChecked(int control, int item) {
 
 void ClearItems(int control) {
     const ControlRecord* record = FindControl(control);
-    if (record == nullptr)
+    if (record == nullptr || !ContractOf(record->kind).items)
         return;
-    if (record->kind == ControlKind::DropDownList)
-        Send(record->window, CB_RESETCONTENT);
-    else if (win32::IsList(*record))
-        Send(record->window, LVM_DELETEALLITEMS);
+    Send(record->window, IsComboBox(*record) ? CB_RESETCONTENT : LVM_DELETEALLITEMS);
 }
 
 void EnableControl(int control, bool enabled) {
@@ -710,7 +696,7 @@ void ShowControl(int control, bool shown) {
 
 void ShowImage(int control, const Image& image) {
     ControlRecord* record = FindControl(control);
-    if (record == nullptr || record->kind != ControlKind::ImageView)
+    if (record == nullptr || !ContractOf(record->kind).image)
         return;
     HBITMAP bitmap = win32::MakeBitmap(image);
     Send(record->window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));

@@ -155,6 +155,35 @@ TEST(BreakingDown, KnownDays) {
     EXPECT_EQ(WeekdayOfDate(Int32Max), 2); // Tuesday
 }
 
+// Every day of every year a usage file can name, 2038 to its end, against
+// std::chrono; and days outside their year.
+TEST(MonthAndDayOfYearDay, GivesTheMonthAndDayOfEveryDayOfTheYears) {
+    for (int year = 1970; year <= 2038; ++year) {
+        const chr::sys_days first{chr::year{year} / chr::January / 1};
+        const chr::sys_days last{chr::year{year} / chr::December / 31};
+        for (chr::sys_days day = first; day <= last; day += chr::days{1}) {
+            const chr::year_month_day date{day};
+            const int day_of_year = static_cast<int>((day - first).count()) + 1;
+            const MonthAndDay expected{static_cast<int>(static_cast<unsigned>(date.month())),
+                                       static_cast<int>(static_cast<unsigned>(date.day()))};
+            ASSERT_EQ(MonthAndDayOfYearDay(year, day_of_year), expected)
+                << year << " day " << day_of_year;
+        }
+    }
+    struct OutsideCase {
+        std::int32_t year;
+        int day_of_year;
+    };
+    const OutsideCase outside[] = {{2011, 0},     {2011, 366},      {2012, 367},
+                                   {2012, -1},    {0, 1},           {-1, 1},
+                                   {Int32Min, 1}, {2011, Int32Max}, {2011, Int32Min}};
+    for (const OutsideCase& c : outside) {
+        EXPECT_EQ(MonthAndDayOfYearDay(c.year, c.day_of_year), MonthAndDay{})
+            << c.year << " day " << c.day_of_year;
+    }
+    EXPECT_EQ(MonthAndDayOfYearDay(Int32Max, 365), (MonthAndDay{12, 31}));
+}
+
 // The ISO 8601 week, worked out with std::chrono: the week belongs to the year
 // of its Thursday and counts from that year's first Thursday.
 int IsoWeek(chr::sys_days day) {

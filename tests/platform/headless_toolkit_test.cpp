@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace lumidor {
 namespace {
 
@@ -105,6 +109,51 @@ TEST_F(HeadlessToolkit, ControlsFollowTheirKind) {
         EXPECT_EQ(ControlState(26), shown);
         EXPECT_EQ(ControlText(26), std::to_string(shown));
     }
+}
+
+// Each call of the toolkit on a number that names no control is noted, so a
+// test can tell that none was made; the test's own look-ups are not.
+TEST_F(HeadlessToolkit, CallsOnMissingControlsAreNoted) {
+    ASSERT_TRUE(CreateControl({5, ControlKind::ReportList, 0, 0, 0, 100, 100, ""}));
+    const std::function<void(int)> calls[] = {
+        [](int c) { AddColumn(c, "Eins", 40); },
+        [](int c) {
+            PlaceControl({c, ControlKind::ReportList, 0, 1, 1, 90, 90, ""});
+        },
+        [](int c) { SetColumnWidth(c, 0, 50); },
+        [](int c) { SetControlText(c, "Neu"); },
+        [](int c) { ControlText(c); },
+        [](int c) { ControlState(c); },
+        [](int c) { SetControlState(c, 1); },
+        [](int c) { AddItem(c, "a"); },
+        [](int c) { SetCellText(c, 0, 0, "b"); },
+        [](int c) { CellText(c, 0, 0); },
+        [](int c) { RemoveItem(c, 0); },
+        [](int c) { ItemCount(c); },
+        [](int c) { IsItemChecked(c, 0); },
+        [](int c) { ClearItems(c); },
+        [](int c) { EnableControl(c, false); },
+        [](int c) { ShowControl(c, false); },
+        [](int c) { ShowImage(c, MakeImage(2, 2)); },
+    };
+    for (const auto& call : calls)
+        call(5);
+    EXPECT_FALSE(ControlExists(99));
+    EXPECT_EQ(headless::FindControl(99), nullptr);
+    headless::PickItem(99, 0);
+    EXPECT_TRUE(headless::CallsOnMissingControls().empty());
+
+    for (const auto& call : calls)
+        call(99);
+    EXPECT_EQ(headless::CallsOnMissingControls(),
+              (std::vector<std::string>{"AddColumn 99", "PlaceControl 99", "SetColumnWidth 99",
+                                        "SetControlText 99", "ControlText 99", "ControlState 99",
+                                        "SetControlState 99", "AddItem 99", "SetCellText 99",
+                                        "CellText 99", "RemoveItem 99", "ItemCount 99",
+                                        "IsItemChecked 99", "ClearItems 99", "EnableControl 99",
+                                        "ShowControl 99", "ShowImage 99"}));
+    headless::Reset();
+    EXPECT_TRUE(headless::CallsOnMissingControls().empty());
 }
 
 TEST_F(HeadlessToolkit, UnansweredQuestionsFailTheRun) {
