@@ -37,10 +37,14 @@ std::string Unwritable(std::string_view what, const FolderFailure& failure) {
     return text;
 }
 
+// Not among the documents: Windows' Controlled Folder Access keeps an unknown
+// program out of them, and with them synced two computers would record into
+// copies of one folder that no claim keeps apart.
 constexpr std::string_view MoveTheProgram =
-    "\r\n\r\nSo hilft es: Legen Sie Lumidor.exe in einen Ordner, in den Sie schreiben "
-    "dürfen, zum Beispiel unter Ihren Dokumenten, und tragen Sie es von dort aus in den "
-    "Autostart ein.";
+    "\r\n\r\nSo hilft es: Legen Sie Lumidor.exe in einen eigenen Ordner, in den Sie schreiben "
+    "dürfen und der weder synchronisiert noch vom überwachten Ordnerzugriff geschützt wird, zum "
+    "Beispiel direkt in Ihrem Benutzerordner (nicht unter „Dokumente“ oder „Desktop“) oder auf "
+    "einem eigenen Laufwerk, und tragen Sie es von dort aus in den Autostart ein.";
 
 } // namespace
 

@@ -13,9 +13,11 @@ namespace lumidor::testing {
 inline constexpr std::string_view StartNotice =
     "Die Laufzeit wird nicht aufgezeichnet. In den Ordner\r\n<Ordner>\r\nkann nicht geschrieben "
     "werden.<Grund>\r\n\r\nLumidor läuft weiter und speichert die Minuten, sobald der Ordner "
-    "beschrieben werden kann.\r\n\r\nSo hilft es: Legen Sie Lumidor.exe in einen Ordner, in den "
-    "Sie schreiben dürfen, zum Beispiel unter Ihren Dokumenten, und tragen Sie es von dort aus "
-    "in den Autostart ein.";
+    "beschrieben werden kann.\r\n\r\nSo hilft es: Legen Sie Lumidor.exe in einen eigenen "
+    "Ordner, in den Sie schreiben dürfen und der weder synchronisiert noch vom überwachten "
+    "Ordnerzugriff geschützt wird, zum Beispiel direkt in Ihrem Benutzerordner (nicht unter "
+    "„Dokumente“ oder „Desktop“) oder auf einem eigenen Laufwerk, und tragen Sie es von dort "
+    "aus in den Autostart ein.";
 
 inline constexpr std::string_view StalledNotice =
     "Seit 5 Minuten kann die Laufzeit nicht gespeichert werden. In den Ordner\r\n<Ordner>\r\n"
@@ -27,8 +29,10 @@ inline constexpr std::string_view StalledNotice =
 inline constexpr std::string_view AutostartRefusedNotice =
     "Das Programm wurde nicht in den Autostart eingetragen, denn es könnte keine Laufzeiten "
     "aufzeichnen. In den Ordner\r\n<Ordner>\r\nkann nicht geschrieben werden.<Grund>\r\n\r\nSo "
-    "hilft es: Legen Sie Lumidor.exe in einen Ordner, in den Sie schreiben dürfen, zum Beispiel "
-    "unter Ihren Dokumenten, und tragen Sie es von dort aus in den Autostart ein.";
+    "hilft es: Legen Sie Lumidor.exe in einen eigenen Ordner, in den Sie schreiben dürfen und der "
+    "weder synchronisiert noch vom überwachten Ordnerzugriff geschützt wird, zum Beispiel direkt "
+    "in Ihrem Benutzerordner (nicht unter „Dokumente“ oder „Desktop“) oder auf einem eigenen "
+    "Laufwerk, und tragen Sie es von dort aus in den Autostart ein.";
 
 inline constexpr std::string_view LimitsNotSavedNotice =
     "Die geänderten Einstellungen wurden nicht gespeichert. Die Datei\r\n<Ordner>\r\nkann nicht "
