@@ -119,7 +119,7 @@ void RunStartedApp(App& app) {
     FinishStart(app.phase, app.notices);
     // An end of the Windows session that came, and was confirmed, during the start.
     if (app.phase.endOfSessionWaits)
-        RunShutdownSequence(app);
+        EndWithWindowsSession(app, *app.phase.endOfSessionWaits);
     TellRecordingStartFailure(app.notices);
 
     RunEventLoop(app);

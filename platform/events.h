@@ -62,6 +62,10 @@ struct Event {
 // run while it waits.
 Event WaitForEvent();
 
+// The program ends its event loop of its own accord: the next WaitForEvent
+// gives the close event, with no close asked for.
+void EndEventLoop();
+
 // ---- system events --------------------------------------------------------------
 
 enum class SystemEventType {

@@ -5,6 +5,8 @@
 #include "core/failure_notice.h"
 #include "platform/toolkit.h"
 
+#include <optional>
+
 namespace lumidor {
 
 struct RunPhase {
@@ -12,9 +14,9 @@ struct RunPhase {
     // Windows session that comes before must not shut down a half-built run:
     // its limit fields would not hold the loaded limits yet.
     bool started = false;
-    // The Windows session ended while the run was starting; the shutdown runs
-    // as soon as the start has finished.
-    bool endOfSessionWaits = false;
+    // The Windows session ended, in this way, while the run was starting; the
+    // shutdown runs as soon as the start has finished.
+    std::optional<platform::SessionEndKind> endOfSessionWaits;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
     // The one-second timer of the run.

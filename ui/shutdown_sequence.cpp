@@ -58,4 +58,11 @@ void RunShutdownSequence(App& app) {
     EndRecording(app.session, app.start);
 }
 
+void EndWithWindowsSession(App& app, platform::SessionEndKind kind) {
+    if (!app.phase.shutdownRan)
+        RunShutdownSequence(app);
+    if (kind == platform::SessionEndKind::CloseApp)
+        platform::EndEventLoop();
+}
+
 } // namespace lumidor

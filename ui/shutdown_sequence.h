@@ -14,4 +14,9 @@ namespace lumidor {
 // changed in this run says once when they could not be saved.
 void RunShutdownSequence(App& app);
 
+// The Windows session ends: the shutdown sequence, unless it ran already. When
+// an installer or update asks running programs to close (Windows' Restart
+// Manager), Windows does not end the process: the run ends itself then.
+void EndWithWindowsSession(App& app, platform::SessionEndKind kind);
+
 } // namespace lumidor

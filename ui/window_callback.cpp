@@ -48,9 +48,9 @@ SystemAnswer HandleSystemEvent(App& app, const platform::SystemEvent& event) {
     case SystemEventType::EndOfSessionConfirmed:
         // Confirmed during the start: served as soon as the start has finished.
         if (!app.phase.started)
-            app.phase.endOfSessionWaits = true;
-        else if (!app.phase.shutdownRan)
-            RunShutdownSequence(app);
+            app.phase.endOfSessionWaits = event.endKind;
+        else
+            EndWithWindowsSession(app, event.endKind);
         return SystemAnswer::AsUsual;
     case SystemEventType::Suspend:
         // A sleep during the start shows as a gap at the first tick.

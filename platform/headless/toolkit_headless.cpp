@@ -85,6 +85,10 @@ bool CreateMainWindow(const MainWindowSetup& setup) {
     return true;
 }
 
+void EndEventLoop() {
+    toolkit.events.push_back(Event{});
+}
+
 void InstallSystemEventHandler(SystemEventHandler handler) {
     toolkit.systemEventHandler = std::move(handler);
 }

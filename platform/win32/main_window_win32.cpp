@@ -205,6 +205,11 @@ Event WaitForEvent() {
     return event;
 }
 
+void EndEventLoop() {
+    // WaitForEvent takes GetMessage's end for the close event.
+    PostQuitMessage(0);
+}
+
 void ReleaseToolkit() {
     // Nothing of the program runs while the window goes.
     toolkit.systemEventHandler = nullptr;

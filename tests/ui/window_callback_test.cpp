@@ -64,18 +64,25 @@ TEST_F(WindowCallback, CloseFromAnotherProgramEndsTheRunWithoutAQuestion) {
 
 // The question whether the Windows session may end is answered at once and
 // ends nothing; the end itself shuts down, a cancelled end leaves the run as
-// it was. Either way no close event comes: Windows ends the process.
+// it was. No close event comes, as Windows ends the process; but when an
+// installer asks programs to close, Windows leaves that to the program.
 TEST_F(WindowCallback, TheWindowsSessionEndsOnlyWhenItsEndIsConfirmed) {
     struct EndCase {
         const char* name;
         bool recording;
         bool confirmed; // else another program cancelled the end
+        platform::SessionEndKind kind = platform::SessionEndKind::ShutDown;
     };
     const EndCase cases[] = {
         {"recording mode, confirmed", true, true},
         {"recording mode, cancelled", true, false},
         {"viewing mode, confirmed", false, true},
         {"viewing mode, cancelled", false, false},
+        {"recording mode, a logoff", true, true, platform::SessionEndKind::LogOff},
+        {"recording mode, an installer's request to close", true, true,
+         platform::SessionEndKind::CloseApp},
+        {"viewing mode, an installer's request to close", false, true,
+         platform::SessionEndKind::CloseApp},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,14 +93,16 @@ TEST_F(WindowCallback, TheWindowsSessionEndsOnlyWhenItsEndIsConfirmed) {
         EXPECT_TRUE(headless::TimerRunning());
         EXPECT_EQ(headless::NotificationIconPresent(), c.recording);
         if (c.confirmed)
-            headless::EndWindowsSession();
+            headless::EndWindowsSession(c.kind);
         else
             headless::RaiseSystemEvent(SystemEventType::EndOfSessionCancelled);
         EXPECT_TRUE(headless::ShownMessages().empty());
         EXPECT_EQ(headless::TimerRunning(), !c.confirmed);
         EXPECT_EQ(headless::NotificationIconPresent(), c.recording && !c.confirmed);
         headless::QueueEvent({platform::EventType::Control, control::YearsCaption});
-        EXPECT_EQ(platform::WaitForEvent().type, platform::EventType::Control);
+        const bool closes = c.kind == platform::SessionEndKind::CloseApp;
+        EXPECT_EQ(platform::WaitForEvent().type,
+                  closes ? platform::EventType::Close : platform::EventType::Control);
     }
 }
 

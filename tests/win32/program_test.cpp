@@ -126,6 +126,27 @@ TEST(Program, RecordingModeRunsHiddenWithANotificationIconUntilTheSessionEnds) {
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
 }
 
+// An installer or update asks the running programs to close (Windows' Restart
+// Manager): Windows ends the session of the program, not its process, so the
+// program ends itself, with its session stored.
+TEST(Program, AnInstallersRequestToCloseEndsTheProgramWithZero) {
+    testing::TempFolder temp;
+    const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
+    const fs::path data = temp / L"Lumidor" / L"Data";
+    testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
+    HWND window = testing::WaitForMainWindow(process);
+    ASSERT_NE(window, nullptr);
+    DWORD_PTR answer = 99;
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_NORMAL,
+                                    testing::StateDeadline, &answer));
+    EXPECT_EQ(answer, 1u);
+    EXPECT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL,
+                                    testing::StateDeadline, nullptr));
+    EXPECT_EQ(testing::WaitForExit(process), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::ReadHistoryFile(data / L"History.dat").size(), 1u);
+    EXPECT_FALSE(fs::exists(data / L"Session.dat"));
+}
+
 // Windows ends its session while the program is still building its window
 // (the shell, asked for the notification icon, serves messages meanwhile): the
 // question is answered at once and the end served once the start has finished,
