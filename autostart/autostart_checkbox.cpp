@@ -4,8 +4,10 @@
 #include "core/data_folder.h"
 #include "core/message_title.h"
 #include "core/unwritable_folder_text.h"
+#include "platform/shell.h"
 #include "platform/toolkit.h"
 
+#include <string>
 #include <string_view>
 
 namespace lumidor {
@@ -16,6 +18,11 @@ constexpr std::string_view EnteredText = "Das Programm wurde in den Autostart ei
                                          "PC-Laufzeiten aufgezeichnet.";
 constexpr std::string_view NotEnteredText =
     "Das Programm konnte sich nicht in den Autostart eintragen.";
+// Windows can make no shortcut that would start the program from its folder.
+constexpr std::string_view TooDeepText =
+    "\r\n\r\nDer Ordner von Lumidor.exe liegt zu tief für eine Verknüpfung, mit der Windows das "
+    "Programm starten könnte. Legen Sie Lumidor.exe in einen Ordner mit kürzerem Pfad und tragen "
+    "Sie es von dort aus in den Autostart ein.";
 constexpr std::string_view RemovedText = "Das Programm wurde aus dem Autostart ausgetragen.";
 constexpr std::string_view NotRemovedText =
     "Das Programm konnte sich nicht aus dem Autostart austragen.";
@@ -38,8 +45,11 @@ void HandleAutostartCheckbox(const StartValues& start, FailureNotices& notices) 
         platform::EnableControl(limitControl, ticked);
 
     const bool done = SetAutostart(start.programFile, ticked);
-    const std::string_view text =
-        ticked ? (done ? EnteredText : NotEnteredText) : (done ? RemovedText : NotRemovedText);
+    std::string text(ticked ? (done ? EnteredText : NotEnteredText)
+                            : (done ? RemovedText : NotRemovedText));
+    if (ticked && !done &&
+        platform::LastShellLinkFailure() == platform::ShellLinkFailure::PathTooLong)
+        text += TooDeepText;
     platform::ShowMessage(MessageTitle, text,
                           done ? platform::MessageIcon::Information : platform::MessageIcon::Error,
                           platform::MessageButtons::Ok);

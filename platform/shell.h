@@ -28,6 +28,18 @@ struct ShellLink {
 };
 
 // Writes a shell link file with these properties, replacing an existing one.
+// A path that a link cannot hold in its full form is given in a short form of
+// the same file where the system has one. False when any property could not
+// be set or the file not be written; LastShellLinkFailure then tells why.
 bool SaveShellLink(const std::filesystem::path& shortcut, const ShellLink& link);
+
+enum class ShellLinkFailure {
+    // The target, its folder or its icon file lies deeper than a link can
+    // hold, and the system has no shorter name for it: no link can start it.
+    PathTooLong,
+    Other,
+};
+// Why the last SaveShellLink of this thread failed.
+ShellLinkFailure LastShellLinkFailure();
 
 } // namespace lumidor::platform

@@ -82,8 +82,10 @@ void SetProgramFilePath(const std::filesystem::path& path);
 void SetCommandLine(const std::string& commandLine);
 // Empty: the shell cannot name the Startup folder.
 void SetStartupFolder(const std::filesystem::path& folder);
-// When false, saving a shell link fails.
-void AllowShellLinkSaves(bool allowed);
+// When false, saving a shell link fails for the reason given (PathTooLong: a
+// program folder too deep for any link that could start the program).
+void AllowShellLinkSaves(bool allowed,
+                         platform::ShellLinkFailure why = platform::ShellLinkFailure::Other);
 // The properties of the links saved so far, by shortcut path.
 const std::map<std::filesystem::path, platform::ShellLink>& SavedShellLinks();
 // Windows' switch for the Startup-folder item of this file name

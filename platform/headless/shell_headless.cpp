@@ -18,6 +18,8 @@ struct ShellState {
     std::string commandLine = "\"/opt/lumidor/Lumidor.exe\"";
     std::filesystem::path startupFolder;
     bool shellLinkSavesAllowed = true;
+    platform::ShellLinkFailure shellLinkRefusal = platform::ShellLinkFailure::Other;
+    platform::ShellLinkFailure lastShellLinkFailure = platform::ShellLinkFailure::Other;
     std::map<std::filesystem::path, platform::ShellLink> savedLinks;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> startupApprovals;
     bool startupApprovalRemovable = true;
@@ -41,8 +43,9 @@ void SetCommandLine(const std::string& commandLine) {
 void SetStartupFolder(const std::filesystem::path& folder) {
     shellState.startupFolder = folder;
 }
-void AllowShellLinkSaves(bool allowed) {
+void AllowShellLinkSaves(bool allowed, platform::ShellLinkFailure why) {
     shellState.shellLinkSavesAllowed = allowed;
+    shellState.shellLinkRefusal = why;
 }
 
 const std::map<std::filesystem::path, platform::ShellLink>& SavedShellLinks() {
@@ -91,8 +94,17 @@ bool RemoveStartupApproval(std::string_view itemName) {
     return true;
 }
 
+ShellLinkFailure LastShellLinkFailure() {
+    return shellState.lastShellLinkFailure;
+}
+
 bool SaveShellLink(const std::filesystem::path& shortcut, const ShellLink& link) {
-    if (!shellState.shellLinkSavesAllowed || shortcut.empty())
+    shellState.lastShellLinkFailure = ShellLinkFailure::Other;
+    if (!shellState.shellLinkSavesAllowed) {
+        shellState.lastShellLinkFailure = shellState.shellLinkRefusal;
+        return false;
+    }
+    if (shortcut.empty())
         return false;
     // A real file stands for the link, so presence tests see it.
     static constexpr std::uint8_t marker[] = {'L', 0, 0, 0};

@@ -48,4 +48,26 @@ std::wstring FileSystemPath(const std::filesystem::path& path) {
     return std::wstring(ExtendedPrefix) + full;
 }
 
+std::optional<std::wstring> ShortEnoughPath(const std::filesystem::path& path) {
+    if (path.native().size() < MAX_PATH)
+        return path.native();
+    const std::wstring extended = FileSystemPath(path);
+    const DWORD needed = GetShortPathNameW(extended.c_str(), nullptr, 0);
+    if (needed == 0)
+        return std::nullopt;
+    std::wstring shortForm(needed, L'\0');
+    const DWORD length = GetShortPathNameW(extended.c_str(), shortForm.data(), needed);
+    if (length == 0 || length >= needed)
+        return std::nullopt;
+    shortForm.resize(length);
+    // The plain form: the one every function takes below MAX_PATH.
+    if (shortForm.starts_with(ExtendedSharePrefix))
+        shortForm = std::wstring(SharePrefix) + shortForm.substr(ExtendedSharePrefix.size());
+    else if (shortForm.starts_with(ExtendedPrefix))
+        shortForm.erase(0, ExtendedPrefix.size());
+    if (shortForm.size() >= MAX_PATH)
+        return std::nullopt;
+    return shortForm;
+}
+
 } // namespace lumidor::win32

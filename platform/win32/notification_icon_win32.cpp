@@ -2,6 +2,7 @@
 // with the program file's icon at the window's scale, its tooltip, and giving
 // it again to a taskbar created anew. Lacking: balloon notifications, more
 // than one icon.
+#include "platform/win32/long_path_win32.h"
 #include "platform/win32/scale_win32.h"
 #include "platform/win32/text_win32.h"
 #include "platform/win32/toolkit_win32.h"
@@ -51,8 +52,10 @@ HICON NotificationIconForDpi() {
     HICON icon = IconForDpi(State().notificationIconFile, State().notificationIconIndex,
                             SM_CXSMICON, State().dpi);
     if (icon == nullptr)
-        ExtractIconExW(State().notificationIconFile.c_str(), State().notificationIconIndex, nullptr,
-                       &icon, 1);
+        ExtractIconExW(ShortEnoughPath(State().notificationIconFile)
+                           .value_or(FileSystemPath(State().notificationIconFile))
+                           .c_str(),
+                       State().notificationIconIndex, nullptr, &icon, 1);
     return icon;
 }
 

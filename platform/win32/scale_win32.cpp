@@ -3,7 +3,11 @@
 #include "platform/win32/scale_win32.h"
 
 #include "platform/scale.h"
+#include "platform/win32/long_path_win32.h"
 #include "platform/win32/system_dlls_win32.h"
+
+#include <optional>
+#include <string>
 
 namespace lumidor::win32 {
 int SystemDpi() {
@@ -46,10 +50,17 @@ int SystemMetricForDpi(int metric, int dpi) {
 
 HICON IconForDpi(const std::filesystem::path& file, int index, int sizeMetric, int dpi) {
     const int size = SystemMetricForDpi(sizeMetric, dpi);
-    HICON icon = nullptr;
-    if (PrivateExtractIconsW(file.c_str(), index, size, size, &icon, nullptr, 1, 0) != 1)
-        return nullptr;
-    return icon; // nullptr where the file holds no icon of that index
+    // A program folder deeper than MAX_PATH: the extended form, and where the
+    // icon reader takes no path that long in any form, the short form.
+    const std::optional<std::wstring> shortForm = ShortEnoughPath(file);
+    for (const std::wstring& path : {FileSystemPath(file), shortForm.value_or(L"")}) {
+        HICON icon = nullptr;
+        if (!path.empty() &&
+            PrivateExtractIconsW(path.c_str(), index, size, size, &icon, nullptr, 1, 0) == 1 &&
+            icon != nullptr)
+            return icon;
+    }
+    return nullptr; // also where the file holds no icon of that index
 }
 
 } // namespace lumidor::win32

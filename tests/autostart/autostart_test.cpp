@@ -132,15 +132,35 @@ TEST_F(Autostart, TickingPlacesTheShortcutWithItsProperties) {
     EXPECT_EQ(link.iconIndex, 0);
 }
 
+// A shortcut that cannot be saved, or only one that could never start the
+// program from a folder too deep for it: the click is undone, and the
+// message says why where it can.
 TEST_F(Autostart, TickingWhenTheShortcutCannotBeSavedUndoesTheClick) {
-    headless::AllowShellLinkSaves(false);
-    for (int number : LimitControls)
-        platform::EnableControl(number, false);
-    ClickTheBox();
-    ExpectOneMessage(NotEnteredText, MessageIcon::Error);
-    EXPECT_FALSE(Ticked());
-    EXPECT_EQ(LimitControlsEnabled(), allEnabled) << "until the next start";
-    EXPECT_FALSE(fs::exists(shortcut));
+    const struct {
+        const char* name;
+        platform::ShellLinkFailure why;
+        std::string message;
+    } cases[] = {
+        {"the save fails", platform::ShellLinkFailure::Other, std::string(NotEnteredText)},
+        {"the program folder is too deep for a shortcut", platform::ShellLinkFailure::PathTooLong,
+         std::string(NotEnteredText) +
+             "\r\n\r\nDer Ordner von Lumidor.exe liegt zu tief für eine Verknüpfung, mit der "
+             "Windows das Programm starten könnte. Legen Sie Lumidor.exe in einen Ordner mit "
+             "kürzerem Pfad und tragen Sie es von dort aus in den Autostart ein."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        headless::AllowShellLinkSaves(false, c.why);
+        for (int number : LimitControls)
+            platform::EnableControl(number, false);
+        ClickTheBox();
+        ExpectOneMessage(c.message, MessageIcon::Error);
+        EXPECT_FALSE(Ticked());
+        EXPECT_EQ(LimitControlsEnabled(), allEnabled) << "until the next start";
+        EXPECT_FALSE(fs::exists(shortcut));
+    }
 }
 
 TEST_F(Autostart, ClearingRemovesTheShortcut) {

@@ -1,6 +1,7 @@
 // Folders deeper than MAX_PATH: the file layer takes their paths as any other,
 // and a recorder installed in one records into its 300-character data folder.
 #include "app/lumidor.h"
+#include "autostart/autostart.h"
 #include "core/date.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
@@ -131,6 +132,38 @@ TEST(LongPaths, EveryFileFunctionTakesAPathBeyondMaxPath) {
     EXPECT_FALSE(QueryPath(file).exists);
 }
 
+// A program folder deeper than a shortcut can hold: the Startup shortcut names
+// the program, its folder and its icon by their short paths, which reach the
+// same files, so Windows can start it from there.
+TEST(LongPaths, TheStartupShortcutOfADeepProgramNamesItByItsShortPath) {
+    testing::TempFolder temp;
+    const RemovedAtEnd cleanup{temp / L"Tief"};
+    const fs::path programFolder = DeepFolderIn(temp / L"Tief", 300);
+    ASSERT_TRUE(fs::create_directories(Extended(programFolder)));
+    const fs::path program = programFolder / L"Lumidor.exe";
+    ASSERT_TRUE(CopyFileW(testing::LumidorExe().c_str(), Extended(program).c_str(), FALSE));
+    const fs::path shortcut = StartupFolderPath() / L"Lumidor.lnk";
+    struct ShortcutRemovedAtEnd {
+        fs::path shortcut;
+        ~ShortcutRemovedAtEnd() {
+            std::error_code ignored;
+            fs::remove(shortcut, ignored);
+        }
+    } removed{shortcut};
+
+    ASSERT_TRUE(SetAutostart(program, true));
+    const testing::ReadLink link = testing::ReadShellLink(shortcut);
+    ASSERT_TRUE(link.loaded);
+    EXPECT_LT(link.target.size(), std::size_t{MAX_PATH});
+    EXPECT_TRUE(testing::SameFile(link.target, Extended(program))) << link.target;
+    EXPECT_TRUE(testing::SameFile(link.workingFolder, Extended(programFolder)))
+        << link.workingFolder;
+    EXPECT_TRUE(testing::SameFile(link.iconFile, Extended(program))) << link.iconFile;
+    EXPECT_EQ(link.arguments, L"/autorun");
+    EXPECT_TRUE(IsAutostartEnabled());
+    EXPECT_TRUE(SetAutostart(program, false));
+}
+
 // The whole recording run of the program's own code, in this process: Wine
 // starts no program file as deep as this (its process start takes MAX_PATH
 // characters at most), so the run goes on here with the deep path as its
@@ -142,6 +175,9 @@ TEST(LongPaths, ARecorderInAFolderBeyondMaxPathRecordsIntoItsDataFolder) {
     const fs::path data = programFolder / L"Data";
     ASSERT_GE(data.native().size(), 300u);
     fs::create_directories(Extended(programFolder));
+    // The program file itself, whose icon the window and the notification area show.
+    ASSERT_TRUE(CopyFileW(testing::LumidorExe().c_str(),
+                          Extended(programFolder / L"Lumidor.exe").c_str(), FALSE));
 
     App app;
     PrepareApp(app, programFolder / L"Lumidor.exe", "\"Lumidor.exe\" /autorun");
@@ -155,7 +191,9 @@ TEST(LongPaths, ARecorderInAFolderBeyondMaxPathRecordsIntoItsDataFolder) {
 
     // The window closes as soon as the run has built it.
     const DWORD runner = GetCurrentThreadId();
-    std::thread user([runner] {
+    bool windowIcon = false;
+    bool notificationIcon = false;
+    std::thread user([runner, &windowIcon, &notificationIcon] {
         HWND window = nullptr;
         testing::WaitUntil([&] {
             EnumThreadWindows(
@@ -171,10 +209,16 @@ TEST(LongPaths, ARecorderInAFolderBeyondMaxPathRecordsIntoItsDataFolder) {
                 reinterpret_cast<LPARAM>(&window));
             return window != nullptr;
         });
+        // The window and the notification area show the program file's icon.
+        windowIcon = GetClassLongPtrW(window, GCLP_HICON) != 0;
+        notificationIcon =
+            testing::WaitUntil([window] { return testing::HasNotificationIcon(window); });
         PostMessageW(window, WM_CLOSE, 0, 0);
     });
     RunStartedApp(app);
     user.join();
+    EXPECT_TRUE(windowIcon);
+    EXPECT_TRUE(notificationIcon);
     platform::ReleaseToolkit();
 
     const std::vector<std::uint8_t> week =

@@ -2,13 +2,8 @@
 // shell's own IShellLinkW.
 #include "autostart/autostart.h"
 #include "core/start_values.h"
-#include "platform/win32/com_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_support.h"
-
-#include <objidl.h>
-#include <shlobj.h>
-#include <shobjidl.h>
 
 #include <gtest/gtest.h>
 
@@ -21,58 +16,6 @@ namespace lumidor {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ReadLink {
-    bool loaded = false;
-    std::wstring target;      // GetPath
-    std::wstring itemsTarget; // the path of the link's item list
-    std::wstring arguments;
-    std::wstring workingFolder;
-    std::wstring description;
-    int showCommand = -1;
-    WORD hotkey = 0xFFFF;
-    std::wstring iconFile;
-    int iconIndex = -1;
-};
-
-ReadLink ReadShellLink(const fs::path& shortcut) {
-    ReadLink read;
-    const win32::ScopedComInit com(CoInitialize(nullptr), CoUninitialize);
-    win32::ComPtr<IShellLinkW> link;
-    win32::ComPtr<IPersistFile> file;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                link.Receive())) ||
-        FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())))
-        return read;
-    read.loaded = SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ));
-    if (!read.loaded)
-        return read;
-    wchar_t buffer[2048] = {};
-    if (SUCCEEDED(link->GetPath(buffer, 2048, nullptr, SLGP_RAWPATH)))
-        read.target = buffer;
-    LPITEMIDLIST received = nullptr;
-    if (SUCCEEDED(link->GetIDList(&received)) && received != nullptr) {
-        const win32::CoTaskMemory<ITEMIDLIST> items(received);
-        wchar_t fromItems[2048] = {};
-        SHGetPathFromIDListW(items.get(), fromItems);
-        read.itemsTarget = fromItems;
-    }
-    buffer[0] = 0;
-    if (SUCCEEDED(link->GetArguments(buffer, 2048)))
-        read.arguments = buffer;
-    buffer[0] = 0;
-    if (SUCCEEDED(link->GetWorkingDirectory(buffer, 2048)))
-        read.workingFolder = buffer;
-    buffer[0] = 0;
-    if (SUCCEEDED(link->GetDescription(buffer, 2048)))
-        read.description = buffer;
-    link->GetShowCmd(&read.showCommand);
-    link->GetHotkey(&read.hotkey);
-    buffer[0] = 0;
-    if (SUCCEEDED(link->GetIconLocation(buffer, 2048, &read.iconIndex)))
-        read.iconFile = buffer;
-    return read;
-}
 
 class StartupShortcut : public ::testing::Test {
   protected:
@@ -123,7 +66,7 @@ TEST_F(StartupShortcut, EnablingWritesTheShortcutToTheProgramWithAnyCharacterInI
 
         ASSERT_TRUE(SetAutostart(start.programFile, true));
         EXPECT_TRUE(IsAutostartEnabled());
-        const ReadLink link = ReadShellLink(shortcut);
+        const testing::ReadLink link = testing::ReadShellLink(shortcut);
         ASSERT_TRUE(link.loaded);
         EXPECT_EQ(link.itemsTarget, start.programFile.native());
         if (c.plainPathIsExact) {
@@ -139,7 +82,7 @@ TEST_F(StartupShortcut, EnablingWritesTheShortcutToTheProgramWithAnyCharacterInI
 
         // Enabling again overwrites the shortcut.
         ASSERT_TRUE(SetAutostart(start.programFile, true));
-        EXPECT_TRUE(ReadShellLink(shortcut).loaded);
+        EXPECT_TRUE(testing::ReadShellLink(shortcut).loaded);
 
         ASSERT_TRUE(SetAutostart(start.programFile, false));
         EXPECT_FALSE(fs::exists(shortcut));

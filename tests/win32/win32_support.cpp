@@ -1,16 +1,22 @@
 #include "tests/win32/win32_support.h"
 
 #include "core/control_numbers.h"
+#include "platform/win32/com_win32.h"
 
 #include <commctrl.h>
+#include <objidl.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace lumidor::testing {
@@ -219,6 +225,70 @@ ULONGLONG LastWritten(const std::filesystem::path& file) {
     return ULARGE_INTEGER{
         {attributes.ftLastWriteTime.dwLowDateTime, attributes.ftLastWriteTime.dwHighDateTime}}
         .QuadPart;
+}
+
+ReadLink ReadShellLink(const std::filesystem::path& shortcut) {
+    ReadLink read;
+    const win32::ScopedComInit com(CoInitialize(nullptr), CoUninitialize);
+    win32::ComPtr<IShellLinkW> link;
+    win32::ComPtr<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.Receive())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, file.Receive())))
+        return read;
+    read.loaded = SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ));
+    if (!read.loaded)
+        return read;
+    wchar_t buffer[2048] = {};
+    if (SUCCEEDED(link->GetPath(buffer, 2048, nullptr, SLGP_RAWPATH)))
+        read.target = buffer;
+    LPITEMIDLIST received = nullptr;
+    if (SUCCEEDED(link->GetIDList(&received)) && received != nullptr) {
+        const win32::CoTaskMemory<ITEMIDLIST> items(received);
+        wchar_t fromItems[2048] = {};
+        SHGetPathFromIDListW(items.get(), fromItems);
+        read.itemsTarget = fromItems;
+    }
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetArguments(buffer, 2048)))
+        read.arguments = buffer;
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetWorkingDirectory(buffer, 2048)))
+        read.workingFolder = buffer;
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetDescription(buffer, 2048)))
+        read.description = buffer;
+    link->GetShowCmd(&read.showCommand);
+    link->GetHotkey(&read.hotkey);
+    buffer[0] = 0;
+    if (SUCCEEDED(link->GetIconLocation(buffer, 2048, &read.iconIndex)))
+        read.iconFile = buffer;
+    return read;
+}
+
+namespace {
+
+// The volume and index that name a file or folder, or nothing.
+std::optional<std::pair<DWORD, ULONGLONG>> FileIdentity(const std::wstring& path) {
+    HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known)
+        return std::nullopt;
+    return std::pair{info.dwVolumeSerialNumber,
+                     (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+} // namespace
+
+bool SameFile(const std::wstring& one, const std::wstring& other) {
+    const auto first = FileIdentity(one);
+    return first.has_value() && first == FileIdentity(other);
 }
 
 bool HasNotificationIcon(HWND window) {

@@ -92,6 +92,25 @@ void PumpMessages();
 // reader that holds a file makes a program's replacement of it fail.
 ULONGLONG LastWritten(const std::filesystem::path& file);
 
+// A shell link as Windows reads it back.
+struct ReadLink {
+    bool loaded = false;
+    std::wstring target;      // GetPath
+    std::wstring itemsTarget; // the path of the link's item list
+    std::wstring arguments;
+    std::wstring workingFolder;
+    std::wstring description;
+    int showCommand = -1;
+    WORD hotkey = 0xFFFF;
+    std::wstring iconFile;
+    int iconIndex = -1;
+};
+ReadLink ReadShellLink(const std::filesystem::path& shortcut);
+
+// Whether two paths name the same file or folder, by the file system's own
+// identity of it (volume and file index); false where either cannot be opened.
+bool SameFile(const std::wstring& one, const std::wstring& other);
+
 // Asks the notification area whether the window has its icon 0 there: the
 // shell accepts a change only to an icon it holds.
 bool HasNotificationIcon(HWND window);
