@@ -18,6 +18,8 @@ inline constexpr int MainWindowY = 46;
 inline constexpr int ClientWidth = 384;
 inline constexpr int ClientHeight = 310;
 
+// The first line of the notification icon's tooltip; the second tells today's
+// running time (ui/notification_icon.h).
 inline constexpr std::string_view NotificationTooltip = "Quorrel - Lumidor";
 
 // The tab panel reaches past the left, top and right edges of the client area.

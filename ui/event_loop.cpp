@@ -112,7 +112,7 @@ void HandleEvent(App& app, const platform::Event& event) {
         return;
     case platform::EventType::TaskbarCreated:
         // The notification area is new and may take an icon it refused.
-        KeepNotificationIcon(app.start, app.phase);
+        KeepNotificationIcon(app.start, app.phase, app.tooltip);
         return;
     case platform::EventType::ShowRequest:
         // A second start of the recorder: the user wants to see the one that runs.
