@@ -84,4 +84,9 @@ bool BuildMainWindow(App& app) {
     return true;
 }
 
+void ShowMainWindowInFront() {
+    platform::ShowMainWindow();
+    platform::BringMainWindowToFront();
+}
+
 } // namespace lumidor

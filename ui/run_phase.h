@@ -17,6 +17,8 @@ struct RunPhase {
     bool endOfSessionWaits = false;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
+    // The question whether recording may end is open (ui/close_question.h).
+    bool closeQuestionOpen = false;
     // The one-second timer of the run.
     platform::TimerId timer = 0;
     // Asks for a notification icon that the notification area did not take.
