@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "ui/event_loop.h"
 #include "ui/main_window.h"
+#include "ui/notification_icon.h"
 #include "ui/shutdown_sequence.h"
 
 #include <optional>
@@ -111,6 +112,7 @@ void RunStartedApp(App& app) {
     app.phase.timer = platform::StartTimer(1000, [&app] {
         OnSessionTick(app.session, app.start, app.recorder);
         WatchRecording(app.watch, app.notices, app.start, app.recorder);
+        RenewTooltip(app.tooltip, app.start, app.recorder, CurrentDate());
     });
 
     LoadHistory(app.start, app.limits);

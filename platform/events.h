@@ -43,12 +43,28 @@ enum class ControlEventKind {
     Other,
 };
 
+// What the user does on the notification icon. One action is one event: a
+// click that the system reports twice (the button and the selection) comes
+// once, as the button going down.
 enum class IconEventKind {
     LeftButtonDown,
     RightButtonDown,
     LeftDoubleClick,
     RightDoubleClick,
+    // The icon reached with the keyboard (Windows+B and the arrow keys), then
+    // Enter or Space: what the left button does.
+    KeySelect,
+    // Its menu asked for: the right button released on it, or the keyboard's
+    // context menu on it (Shift+F10, the menu key).
+    MenuAsked,
     Other,
+};
+
+// A point on the screen, in the screen's pixels.
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
 struct Event {
@@ -56,6 +72,9 @@ struct Event {
     int control = -1;
     ControlEventKind controlKind = ControlEventKind::Other;
     IconEventKind iconKind = IconEventKind::Other;
+    // MenuAsked: where the menu opens, at the pointer, or at the icon when the
+    // keyboard asked.
+    ScreenPoint anchor{};
 };
 
 // Waits without a time limit. Timer procedures and the system event handler

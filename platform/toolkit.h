@@ -12,12 +12,14 @@
 #include "platform/image.h"
 #include "platform/scale.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumidor::platform {
 
@@ -49,6 +51,9 @@ bool IsMainWindowVisible();
 void ShowMainWindow();
 void HideMainWindow();
 void BringMainWindowToFront();
+// Asks the window to close as the close button does once nothing holds it:
+// the system event CloseAsked, then, as usual, the close event.
+void CloseMainWindow();
 
 // ---- status bar and notification icon ---------------------------------------
 
@@ -57,11 +62,36 @@ bool CreateStatusBar(std::string_view text);
 void SetStatusText(std::string_view text);
 
 // False when the notification area does not take the icon, for instance while
-// the taskbar is not ready at logon.
+// the taskbar is not ready at logon. The icon reports what the user does on it
+// as events (platform/events.h); while a message box or the folder chooser is
+// open it reports nothing, as the window takes no input then either: the
+// dialog is answered first.
 bool AddNotificationIcon(const std::filesystem::path& iconFile, int iconIndex);
+// Lines are parted by "\n". The notification area shows up to
+// NotificationTooltipLength characters; the rest is cut.
 void SetNotificationTooltip(std::string_view text);
 bool NotificationIconExists();
 void RemoveNotificationIcon();
+
+// What current notification areas show of a tooltip; an older one that does
+// not speak their version shows 63.
+inline constexpr std::size_t NotificationTooltipLength = 127;
+
+// One entry of the notification icon's menu.
+struct MenuEntry {
+    // Empty: a separator line.
+    std::string text;
+    // The entry that the icon's main action stands for, shown in bold.
+    bool isDefault = false;
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+// Opens the icon's menu at the point and returns the index of the entry the
+// user chose, or nullopt when the menu was closed without a choice (Escape, a
+// click elsewhere). The main window is made the foreground window first, so
+// that a click elsewhere closes the menu. Modal: timers and the system event
+// handler run while it is open.
+std::optional<int> ShowIconMenu(const std::vector<MenuEntry>& entries, ScreenPoint anchor);
 
 // ---- tab panel and controls ---------------------------------------------------
 

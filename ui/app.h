@@ -10,6 +10,7 @@
 #include "session/recording_session.h"
 #include "session/recording_watch.h"
 #include "settings/limits_at_end.h"
+#include "ui/notification_icon.h"
 #include "ui/run_phase.h"
 
 namespace lumidor {
@@ -23,6 +24,7 @@ struct App {
     LimitsAtStart limits;
     FailureNotices notices;
     RunPhase phase;
+    IconTooltip tooltip;
 };
 
 } // namespace lumidor

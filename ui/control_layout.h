@@ -18,7 +18,15 @@ inline constexpr int MainWindowY = 46;
 inline constexpr int ClientWidth = 384;
 inline constexpr int ClientHeight = 310;
 
+// The first line of the notification icon's tooltip; the second tells today's
+// running time (ui/notification_icon.h).
 inline constexpr std::string_view NotificationTooltip = "Quorrel - Lumidor";
+
+// The notification icon's menu: its first entry while the window is hidden or
+// minimised, and while it is shown; after a separator, the end of recording.
+inline constexpr std::string_view ShowWindowEntry = "Lumidor anzeigen";
+inline constexpr std::string_view HideWindowEntry = "Lumidor verbergen";
+inline constexpr std::string_view EndRecordingEntry = "Aufzeichnung beenden";
 
 // The tab panel reaches past the left, top and right edges of the client area.
 inline constexpr platform::ControlSetup TabPanelSetup{

@@ -5,6 +5,8 @@
 #include "reports/html_export.h"
 #include "reports/period_list.h"
 #include "ui/control_layout.h"
+#include "ui/icon_actions.h"
+#include "ui/main_window.h"
 #include "ui/notification_icon.h"
 
 namespace lumidor {
@@ -62,18 +64,6 @@ void OnViewSelector(App& app) {
     ShowSelectedChart(app.charts, app.start.DataFolder);
 }
 
-void ShowMainWindowInFront() {
-    platform::ShowMainWindow();
-    platform::BringMainWindowToFront();
-}
-
-void ToggleMainWindow() {
-    if (platform::IsMainWindowVisible())
-        platform::HideMainWindow();
-    else
-        ShowMainWindowInFront();
-}
-
 void OnControlEvent(App& app, const platform::Event& event) {
     switch (event.control) {
     case control::TabPanel:
@@ -106,13 +96,11 @@ void HandleEvent(App& app, const platform::Event& event) {
         OnControlEvent(app, event);
         return;
     case platform::EventType::NotificationIcon:
-        // The button going down: a double-click toggles once, by its first press.
-        if (event.iconKind == platform::IconEventKind::LeftButtonDown)
-            ToggleMainWindow();
+        OnNotificationIconEvent(app.phase, event);
         return;
     case platform::EventType::TaskbarCreated:
         // The notification area is new and may take an icon it refused.
-        KeepNotificationIcon(app.start, app.phase);
+        KeepNotificationIcon(app.start, app.phase, app.tooltip);
         return;
     case platform::EventType::ShowRequest:
         // A second start of the recorder: the user wants to see the one that runs.

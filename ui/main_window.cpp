@@ -2,6 +2,7 @@
 
 #include "autostart/autostart.h"
 #include "autostart/autostart_checkbox.h"
+#include "core/date.h"
 #include "reports/chart_view.h"
 #include "ui/control_layout.h"
 #include "ui/notification_icon.h"
@@ -60,7 +61,9 @@ bool BuildMainWindow(App& app) {
     // A window without status bar still works; a notification icon that the
     // taskbar does not take yet is asked for again.
     platform::CreateStatusBar(ui::StatusTexts[ui::Aktuell]);
-    KeepNotificationIcon(app.start, app.phase);
+    if (app.start.recordingMode)
+        ReadTodayForTooltip(app.tooltip, app.start.DataFolder, CurrentDate());
+    KeepNotificationIcon(app.start, app.phase, app.tooltip);
 
     const int dpi = platform::WindowDpi();
     platform::CreateControl(ui::ScaledSetup(ui::TabPanelSetup, dpi));
@@ -79,6 +82,11 @@ bool BuildMainWindow(App& app) {
         for (int number : LimitControls)
             platform::EnableControl(number, false);
     return true;
+}
+
+void ShowMainWindowInFront() {
+    platform::ShowMainWindow();
+    platform::BringMainWindowToFront();
 }
 
 } // namespace lumidor

@@ -11,4 +11,7 @@ namespace lumidor {
 // else is made.
 bool BuildMainWindow(App& app);
 
+// Shows the window (a minimised one restored), in front of the others.
+void ShowMainWindowInFront();
+
 } // namespace lumidor

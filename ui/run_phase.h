@@ -19,6 +19,8 @@ struct RunPhase {
     std::optional<platform::SessionEndKind> endOfSessionWaits;
     // Set by the shutdown sequence; an event loop that ended without it runs it then.
     bool shutdownRan = false;
+    // The question whether recording may end is open (ui/close_question.h).
+    bool closeQuestionOpen = false;
     // The one-second timer of the run.
     platform::TimerId timer = 0;
     // Asks for a notification icon that the notification area did not take.

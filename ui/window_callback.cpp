@@ -1,7 +1,7 @@
 #include "ui/window_callback.h"
 
-#include "core/message_title.h"
 #include "session/recording_session.h"
+#include "ui/close_question.h"
 #include "ui/control_layout.h"
 #include "ui/shutdown_sequence.h"
 #include "ui/window_scale.h"
@@ -11,13 +11,6 @@ namespace {
 
 using platform::SystemAnswer;
 using platform::SystemEventType;
-
-// True when the user confirms that recording may end.
-bool ConfirmClose() {
-    return platform::ShowMessage(MessageTitle, ui::CloseQuestion, platform::MessageIcon::Warning,
-                                 platform::MessageButtons::YesNoDefaultNo) ==
-           platform::MessageAnswer::Yes;
-}
 
 } // namespace
 
@@ -69,7 +62,7 @@ SystemAnswer HandleSystemEvent(App& app, const platform::SystemEvent& event) {
         return SystemAnswer::Refused;
     case SystemEventType::CloseCommand:
         // Yes lets the system ask the window to close, which ends the run.
-        if (!app.start.recordingMode || ConfirmClose())
+        if (!app.start.recordingMode || AskToEndRecording(app.phase))
             return SystemAnswer::AsUsual;
         return SystemAnswer::Refused;
     case SystemEventType::DisplayScaleChanged:

@@ -35,7 +35,8 @@
 namespace lumidor::headless {
 
 // Back to a fresh process: no window, no controls, no timer, default clocks,
-// no held files, no armed faults, no queued answers or steps, nothing noted.
+// no held files, no armed faults, no queued answers, choices or steps,
+// nothing noted.
 void Reset();
 
 // ---- journal ------------------------------------------------------------------
@@ -235,11 +236,22 @@ void Click(int control);
 // The user ticks or clears an item of a checkbox list.
 void SetItemChecked(int control, int item, bool checked);
 
-// Mouse actions on the notification icon, reported as Windows reports them: a
-// click is one press, a double-click a press followed by a double-click. Nothing
-// is reported while there is no icon.
+// Where the pointer stands when the user clicks the notification icon, and
+// where the icon stands, in screen pixels.
+inline constexpr platform::ScreenPoint PointerOnIcon{1190, 1004};
+inline constexpr platform::ScreenPoint NotificationIconPlace{1184, 998};
+
+// What the user does on the notification icon, reported as the Win32 toolkit
+// reports it: a click is one press, and the right button's release asks for
+// the menu at the pointer; a double-click is a click followed by a
+// double-click; Enter or Space on the icon reached with the keyboard is one
+// KeySelect, however often Windows tells it; the keyboard's context menu asks
+// for the menu at the icon. Nothing is reported while there is no icon or
+// while a message box is open.
 void ClickNotificationIcon(bool rightButton = false);
 void DoubleClickNotificationIcon(bool rightButton = false);
+void SelectNotificationIconWithKeyboard();
+void OpenNotificationIconMenuWithKeyboard();
 
 // Runs the action right after the control of this number is created, as a
 // message of another process that arrives while the start is under way.
@@ -276,6 +288,21 @@ void QueueMessageAnswer(platform::MessageAnswer answer);
 // Runs while the next message box is open (ticks, messages), then it is answered.
 void WhileNextMessageOpen(std::function<void()> action);
 const std::vector<ShownMessage>& ShownMessages();
+
+// One opening of the notification icon's menu.
+struct ShownMenu {
+    std::vector<platform::MenuEntry> entries;
+    platform::ScreenPoint anchor;
+};
+
+// Choices for the next menus, in order: an entry's index, or nullopt for a
+// menu closed without a choice (Escape, a click elsewhere). A menu without a
+// queued choice, or whose choice names a separator or no entry, is closed
+// without one. The main window is made the foreground window as it opens.
+void QueueMenuChoice(std::optional<int> entry);
+// Runs while the next menu is open (ticks, messages), then it closes.
+void WhileNextMenuOpen(std::function<void()> action);
+const std::vector<ShownMenu>& ShownMenus();
 
 struct FolderChooserCall {
     std::string caption;

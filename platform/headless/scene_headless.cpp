@@ -2,10 +2,12 @@
 // reads: what the program created (window, status bar, notification icon,
 // tabs, controls, timers) read back; what a user or Windows does (a tab
 // selected, an item picked or ticked, a click, a window message, a move to a
-// display of another scale, ticks, a taskbar made anew); the queue of events
-// and the script of steps the event loop runs; the answers of message boxes
-// and of the folder chooser. Lacking: input that reaches a control other
-// than through these actions (keys, the mouse on a control's own parts).
+// display of another scale, ticks, a taskbar made anew, the notification
+// icon clicked or reached with the keyboard); the queue of events and the
+// script of steps the event loop runs; the answers of message boxes, the
+// choices of the icon's menu and the folder chooser. Lacking: input that
+// reaches a control other than through these actions (keys, the mouse on a
+// control's own parts).
 #include "platform/control_contract.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/toolkit_state_headless.h"
@@ -184,25 +186,54 @@ void SetItemChecked(int control, int item, bool checked) {
     found->items[static_cast<std::size_t>(item)].checked = checked;
 }
 
-void ClickNotificationIcon(bool rightButton) {
-    if (!toolkit.iconPresent)
-        return;
+namespace {
+
+// As the Win32 toolkit does: no icon, or a message box open, reports nothing.
+bool IconReports() {
+    return toolkit.iconPresent && toolkit.dialogsOpen == 0;
+}
+
+void QueueIconEvent(platform::IconEventKind kind, platform::ScreenPoint anchor = {}) {
     platform::Event event;
     event.type = platform::EventType::NotificationIcon;
-    event.iconKind = rightButton ? platform::IconEventKind::RightButtonDown
-                                 : platform::IconEventKind::LeftButtonDown;
+    event.iconKind = kind;
+    event.anchor = anchor;
     toolkit.events.push_back(event);
 }
 
+} // namespace
+
+void ClickNotificationIcon(bool rightButton) {
+    if (!IconReports())
+        return;
+    if (!rightButton) {
+        QueueIconEvent(platform::IconEventKind::LeftButtonDown);
+        return;
+    }
+    QueueIconEvent(platform::IconEventKind::RightButtonDown);
+    QueueIconEvent(platform::IconEventKind::MenuAsked, PointerOnIcon);
+}
+
 void DoubleClickNotificationIcon(bool rightButton) {
-    if (!toolkit.iconPresent)
+    if (!IconReports())
         return;
     ClickNotificationIcon(rightButton);
-    platform::Event event;
-    event.type = platform::EventType::NotificationIcon;
-    event.iconKind = rightButton ? platform::IconEventKind::RightDoubleClick
-                                 : platform::IconEventKind::LeftDoubleClick;
-    toolkit.events.push_back(event);
+    if (!rightButton) {
+        QueueIconEvent(platform::IconEventKind::LeftDoubleClick);
+        return;
+    }
+    QueueIconEvent(platform::IconEventKind::RightDoubleClick);
+    QueueIconEvent(platform::IconEventKind::MenuAsked, PointerOnIcon);
+}
+
+void SelectNotificationIconWithKeyboard() {
+    if (IconReports())
+        QueueIconEvent(platform::IconEventKind::KeySelect);
+}
+
+void OpenNotificationIconMenuWithKeyboard() {
+    if (IconReports())
+        QueueIconEvent(platform::IconEventKind::MenuAsked, NotificationIconPlace);
 }
 
 void DeliverTicks(int ticks) {
@@ -242,6 +273,16 @@ void WhileNextMessageOpen(std::function<void()> action) {
 }
 const std::vector<ShownMessage>& ShownMessages() {
     return toolkit.shownMessages;
+}
+
+void QueueMenuChoice(std::optional<int> entry) {
+    toolkit.menuChoices.push_back(entry);
+}
+void WhileNextMenuOpen(std::function<void()> action) {
+    toolkit.whileMenuOpen.push_back(std::move(action));
+}
+const std::vector<ShownMenu>& ShownMenus() {
+    return toolkit.shownMenus;
 }
 
 void QueueChosenFolder(const std::filesystem::path& folder) {

@@ -1,9 +1,9 @@
 // Implemented: the whole toolkit of platform/toolkit.h in memory. Controls
 // are records that follow platform/control_contract.h; events come from a
-// queue and a script of steps, message boxes and the folder chooser take
-// queued answers, timers tick when a test delivers ticks. A call on a number
-// that names no control is noted for tests. Lacking: pixels, fonts, focus and
-// keyboard navigation.
+// queue and a script of steps, message boxes, the icon's menu and the folder
+// chooser take queued answers, timers tick when a test delivers ticks. A call
+// on a number that names no control is noted for tests. Lacking: pixels,
+// fonts, focus and keyboard navigation.
 #include "platform/control_contract.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -123,6 +123,10 @@ void HideMainWindow() {
 void BringMainWindowToFront() {
     if (toolkit.mainWindowExists && toolkit.visible)
         toolkit.inFront = true;
+}
+
+void CloseMainWindow() {
+    headless::RaiseSystemEvent(SystemEvent{SystemEventType::CloseAsked});
 }
 
 bool CreateStatusBar(std::string_view text) {
@@ -398,7 +402,9 @@ MessageAnswer ShowMessage(std::string_view title, std::string_view text, Message
     if (!toolkit.whileMessageOpen.empty()) {
         std::function<void()> action = std::move(toolkit.whileMessageOpen.front());
         toolkit.whileMessageOpen.pop_front();
+        ++toolkit.dialogsOpen;
         action();
+        --toolkit.dialogsOpen;
     }
     if (!toolkit.messageAnswers.empty()) {
         MessageAnswer answer = toolkit.messageAnswers.front();
@@ -409,6 +415,27 @@ MessageAnswer ShowMessage(std::string_view title, std::string_view text, Message
         return MessageAnswer::Ok;
     ReportScriptRanOut("a question was asked that the test did not answer");
     return MessageAnswer::No;
+}
+
+std::optional<int> ShowIconMenu(const std::vector<MenuEntry>& entries, ScreenPoint anchor) {
+    if (!toolkit.mainWindowExists || entries.empty())
+        return std::nullopt;
+    toolkit.shownMenus.push_back({entries, anchor});
+    toolkit.inFront = true;
+    // Modal like a message box.
+    if (!toolkit.whileMenuOpen.empty()) {
+        std::function<void()> action = std::move(toolkit.whileMenuOpen.front());
+        toolkit.whileMenuOpen.pop_front();
+        action();
+    }
+    if (toolkit.menuChoices.empty())
+        return std::nullopt;
+    const std::optional<int> choice = toolkit.menuChoices.front();
+    toolkit.menuChoices.pop_front();
+    if (!choice || *choice < 0 || *choice >= static_cast<int>(entries.size()) ||
+        entries[static_cast<std::size_t>(*choice)].text.empty())
+        return std::nullopt;
+    return choice;
 }
 
 std::filesystem::path ChooseFolder(std::string_view caption,

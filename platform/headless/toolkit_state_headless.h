@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ struct ToolkitState {
     std::deque<platform::MessageAnswer> messageAnswers;
     std::deque<std::function<void()>> whileMessageOpen;
     std::vector<ShownMessage> shownMessages;
+    // Message boxes open now: the notification icon reports nothing meanwhile.
+    int dialogsOpen = 0;
+    std::deque<std::optional<int>> menuChoices;
+    std::deque<std::function<void()>> whileMenuOpen;
+    std::vector<ShownMenu> shownMenus;
     std::deque<std::filesystem::path> chosenFolders;
     std::vector<FolderChooserCall> folderChooserCalls;
 

@@ -1,10 +1,12 @@
 // Implemented: the folder chooser, the shell's folder browser with an edit box
-// in the newer dialog style, owned by the window the user works in. Lacking:
+// in the newer dialog style, owned by the window the user works in; the
+// notification icon reports nothing while it is open. Lacking:
 // items outside the file system (the computer, network nodes) give the empty
 // path, as a cancel does.
 #include "platform/toolkit.h"
 #include "platform/win32/com_win32.h"
 #include "platform/win32/text_win32.h"
+#include "platform/win32/toolkit_win32.h"
 
 #include <windows.h>
 
@@ -62,6 +64,7 @@ std::filesystem::path ChooseFolder(std::string_view caption,
     browse.lpfn = OnBrowserEvent;
     browse.lParam = reinterpret_cast<LPARAM>(selection.c_str());
 
+    const win32::OpenDialog dialogOpen;
     const win32::CoTaskMemory<ITEMIDLIST> item(SHBrowseForFolderW(&browse));
     if (item == nullptr)
         return {};

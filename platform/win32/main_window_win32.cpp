@@ -165,6 +165,12 @@ void BringMainWindowToFront() {
     BringWindowToTop(toolkit.mainWindow);
 }
 
+void CloseMainWindow() {
+    // As the close button's WM_SYSCOMMAND does once it is let through.
+    if (toolkit.mainWindow != nullptr)
+        SendMessageW(toolkit.mainWindow, WM_CLOSE, 0, 0);
+}
+
 bool CreateStatusBar(std::string_view text) {
     if (toolkit.mainWindow == nullptr || toolkit.statusBar != nullptr)
         return false;

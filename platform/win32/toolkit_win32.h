@@ -4,18 +4,19 @@
 //                               release
 //   window_procedure_win32.cpp  the main window's procedure: Windows' messages
 //                               translated into the program's events
-//   notification_icon_win32.cpp the notification icon
+//   notification_icon_win32.cpp the notification icon and its menu
 //   window_scale_win32.cpp      the window's font and icons at its scale
 //   controls_win32.cpp  tab panel with one page window per tab, the numbered
 //                       controls and their operations, control notifications
 //   dialogs_win32.cpp   message boxes
+//   folder_chooser_win32.cpp  the folder chooser
 //   timer_win32.cpp     timers bound to no window
 //   recorder_claim_win32.cpp  the claim of a data folder, and the request of
 //                       another copy to show the claimer's window
 //
-// Implemented: everything of platform/toolkit.h except ChooseFolder, which
-// folder_chooser_win32.cpp provides. Common controls 6 (the manifest), pages
-// with the tab's themed background, keyboard navigation between controls.
+// Implemented: everything of platform/toolkit.h. Common controls 6 (the
+// manifest), pages with the tab's themed background, keyboard navigation
+// between controls.
 // Per-monitor DPI: the window's DPI, its font and icons follow the display;
 // the program places the controls for it (PlaceControl). Lacking: a second
 // main window, controls created after the window has been released.
@@ -28,6 +29,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace lumidor::win32 {
@@ -65,10 +67,22 @@ struct Toolkit {
     HWND statusBar = nullptr;
 
     bool iconPresent = false;
+    // The notification area speaks version 4 with the icon: the callback
+    // message carries the anchor point, a right click ends with
+    // WM_CONTEXTMENU, and the tooltip holds 127 characters.
+    bool iconVersion4 = false;
     HICON notificationIcon = nullptr;
     std::filesystem::path notificationIconFile;
     int notificationIconIndex = 0;
     std::wstring tooltip;
+    // When the left button last did something on the icon, and when the last
+    // selection came (GetTickCount64): a selection that closely follows
+    // either belongs to the same click or key press.
+    std::optional<ULONGLONG> lastLeftButton;
+    std::optional<ULONGLONG> lastSelection;
+    // Message boxes and folder choosers open now; the icon reports nothing
+    // meanwhile.
+    int dialogsOpen = 0;
     UINT taskbarCreatedMessage = 0;
     UINT showRecorderMessage = 0;
 
@@ -89,6 +103,15 @@ inline constexpr int UpDownIdBase = 1000;
 // The notification icon reports mouse actions with this message.
 inline constexpr UINT NotificationIconMessage = WM_APP + 1;
 
+// A modal dialog of the program, counted as open for as long as this lives.
+class OpenDialog {
+  public:
+    OpenDialog() { ++State().dialogsOpen; }
+    ~OpenDialog() { --State().dialogsOpen; }
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+};
+
 void QueueControlEvent(int control, platform::ControlEventKind kind);
 // The program's answer; AsUsual without a handler.
 platform::SystemAnswer RaiseSystemEvent(const platform::SystemEvent& event);
@@ -97,7 +120,7 @@ platform::SystemAnswer RaiseSystemEvent(const platform::SystemEvent& event);
 LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM first, LPARAM second);
 
 // From notification_icon_win32.cpp: the icon given to a taskbar created anew,
-// and made anew at the window's scale.
+// and made anew at the window's scale; the icon's menu is there too.
 void GiveIconToNewTaskbar();
 void SetNotificationIconForDpi();
 

@@ -16,14 +16,40 @@
 //                                   DisplayScaleChanged
 // Translated into queued events:
 //   WM_COMMAND, WM_NOTIFY           control events (controls_win32.cpp)
-//   the notification icon's callback message  notification icon events
+//   the notification icon's callback message  notification icon events, by
+//                                   the rules below
 //   the registered "TaskbarCreated" TaskbarCreated, the icon given again first
 //   the registered show request     ShowRequest, answered only by the window
 //                                   that holds the claim of the asked folder
 // Kept by the toolkit itself: WM_ACTIVATE and WM_SETFOCUS (the focus returns
 // to the control that had it). Left to Windows: everything else, other system
 // commands and power events among them.
+//
+// The notification icon speaks version 4 where the notification area takes
+// it: the low word of the callback's second parameter is the action, the
+// first parameter the point where a menu opens. A click brings the button's
+// messages and a selection (NIN_SELECT) after them; a key press on the icon
+// brings a keyboard selection (NIN_KEYSELECT), Enter sometimes two. So that
+// one click or key press acts once:
+//   WM_LBUTTONDOWN                  LeftButtonDown, which acts
+//   WM_LBUTTONDBLCLK                LeftDoubleClick (a double click acts by
+//                                   its first press)
+//   WM_RBUTTONDOWN, WM_RBUTTONDBLCLK  RightButtonDown, RightDoubleClick
+//   WM_CONTEXTMENU                  MenuAsked at the point it carries (the
+//                                   right button's release, Shift+F10, the
+//                                   menu key)
+//   WM_RBUTTONUP                    nothing: WM_CONTEXTMENU follows it; without
+//                                   version 4 MenuAsked at the pointer
+//   NIN_SELECT, NIN_KEYSELECT       KeySelect, unless the left button did
+//                                   something on the icon or another selection
+//                                   came within the double-click time before:
+//                                   then it is the same click or key press
+//   anything else (moves, releases of the left button)  nothing
+// While a message box or the folder chooser is open, none of these is an
+// event: the dialog is answered first.
 #include "platform/win32/toolkit_win32.h"
+
+#include <shellapi.h>
 
 namespace lumidor::win32 {
 namespace {
@@ -68,29 +94,72 @@ std::optional<SystemEvent> SystemCommandOf(WPARAM command) {
     }
 }
 
-void QueueIconEvent(LPARAM mouseMessage) {
-    platform::IconEventKind kind;
-    switch (LOWORD(mouseMessage)) {
-    case WM_LBUTTONDOWN:
-        kind = platform::IconEventKind::LeftButtonDown;
-        break;
-    case WM_RBUTTONDOWN:
-        kind = platform::IconEventKind::RightButtonDown;
-        break;
-    case WM_LBUTTONDBLCLK:
-        kind = platform::IconEventKind::LeftDoubleClick;
-        break;
-    case WM_RBUTTONDBLCLK:
-        kind = platform::IconEventKind::RightDoubleClick;
-        break;
-    default:
-        // Mouse moves and button releases are no events.
-        return;
-    }
+// Whether a selection acts: not when it belongs to a click or key press that
+// has acted already.
+bool SelectionActs(ULONGLONG now) {
+    const ULONGLONG sameAction = GetDoubleClickTime();
+    const auto within = [&](const std::optional<ULONGLONG>& before) {
+        return before.has_value() && now - *before <= sameAction;
+    };
+    const bool acts = !within(State().lastLeftButton) && !within(State().lastSelection);
+    State().lastSelection = now;
+    return acts;
+}
+
+platform::ScreenPoint PointerPosition() {
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    return {pointer.x, pointer.y};
+}
+
+// The point that version 4 sends in the first parameter.
+platform::ScreenPoint AnchorOf(WPARAM first) {
+    if (!State().iconVersion4)
+        return PointerPosition();
+    return {static_cast<short>(LOWORD(first)), static_cast<short>(HIWORD(first))};
+}
+
+std::optional<platform::Event> IconEventOf(WPARAM first, LPARAM second) {
     platform::Event event;
     event.type = platform::EventType::NotificationIcon;
-    event.iconKind = kind;
-    State().events.push_back(event);
+    const ULONGLONG now = GetTickCount64();
+    switch (LOWORD(second)) {
+    case WM_LBUTTONDOWN:
+        State().lastLeftButton = now;
+        event.iconKind = platform::IconEventKind::LeftButtonDown;
+        return event;
+    case WM_LBUTTONDBLCLK:
+        State().lastLeftButton = now;
+        event.iconKind = platform::IconEventKind::LeftDoubleClick;
+        return event;
+    case WM_LBUTTONUP:
+        State().lastLeftButton = now;
+        return std::nullopt;
+    case WM_RBUTTONDOWN:
+        event.iconKind = platform::IconEventKind::RightButtonDown;
+        return event;
+    case WM_RBUTTONDBLCLK:
+        event.iconKind = platform::IconEventKind::RightDoubleClick;
+        return event;
+    case WM_RBUTTONUP:
+        if (State().iconVersion4)
+            return std::nullopt;
+        event.iconKind = platform::IconEventKind::MenuAsked;
+        event.anchor = PointerPosition();
+        return event;
+    case WM_CONTEXTMENU:
+        event.iconKind = platform::IconEventKind::MenuAsked;
+        event.anchor = AnchorOf(first);
+        return event;
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        if (!SelectionActs(now))
+            return std::nullopt;
+        event.iconKind = platform::IconEventKind::KeySelect;
+        return event;
+    default:
+        return std::nullopt;
+    }
 }
 
 // A sent message is served inside GetMessage, which goes on waiting: a posted
@@ -154,7 +223,12 @@ LRESULT CALLBACK MainWindowProcedure(HWND window, UINT message, WPARAM first, LP
     case WM_NOTIFY:
         return TranslateNotify(*reinterpret_cast<const NMHDR*>(second));
     case NotificationIconMessage:
-        QueueIconEvent(second);
+        if (State().dialogsOpen > 0)
+            return 0;
+        if (const std::optional<platform::Event> event = IconEventOf(first, second)) {
+            State().events.push_back(*event);
+            WakeEventLoop(window);
+        }
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(first) == WA_INACTIVE) {

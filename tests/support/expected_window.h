@@ -17,7 +17,8 @@ inline constexpr int WindowX = 432;
 inline constexpr int WindowY = 46;
 inline constexpr int ClientWidth = 384;
 inline constexpr int ClientHeight = 310;
-inline constexpr std::string_view NotificationTooltip = "Quorrel - Lumidor";
+// With nothing recorded today.
+inline constexpr std::string_view NotificationTooltip = "Quorrel - Lumidor\nHeute: 0 Std. 0 Min.";
 
 struct Tab {
     std::string_view caption;

@@ -119,10 +119,19 @@ TEST_F(EventLoop, DispatchesEachEventToWhatMustFollow) {
          Aktuell, "Kalenderwoche:", true, true},
         {"a double-click on the icon toggles once", [] { headless::DoubleClickNotificationIcon(); },
          Aktuell, "Kalenderwoche:", false, false},
-        {"the right button does nothing",
+        {"the right button only opens the menu, here closed without a choice",
          [] {
              headless::ClickNotificationIcon(true);
              headless::DoubleClickNotificationIcon(true);
+         },
+         Aktuell, "Kalenderwoche:", true, true},
+        {"Enter on the icon reached with the keyboard hides it",
+         [] { headless::SelectNotificationIconWithKeyboard(); }, Aktuell, "Kalenderwoche:", false,
+         false},
+        {"Enter twice shows it again in front",
+         [] {
+             headless::SelectNotificationIconWithKeyboard();
+             headless::SelectNotificationIconWithKeyboard();
          },
          Aktuell, "Kalenderwoche:", true, true},
         {"events of other controls are ignored",

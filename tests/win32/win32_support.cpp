@@ -11,6 +11,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -298,6 +299,63 @@ bool HasNotificationIcon(HWND window) {
     data.uID = 0;
     data.uFlags = 0;
     return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+std::vector<HWND> TrayIconWindows() {
+    std::vector<HWND> icons;
+    HWND tray = nullptr;
+    while ((tray = FindWindowExW(nullptr, tray, L"__winex11_standalone_tray", nullptr)) != nullptr)
+        for (HWND icon = FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr);
+             icon != nullptr; icon = FindWindowExW(tray, icon, L"__winex11_tray_icon", nullptr))
+            icons.push_back(icon);
+    return icons;
+}
+
+HWND WaitForNewTrayIcon(const std::vector<HWND>& before) {
+    HWND added = nullptr;
+    WaitUntil([&] {
+        for (HWND icon : TrayIconWindows())
+            if (IsWindowVisible(icon) &&
+                std::find(before.begin(), before.end(), icon) == before.end())
+                added = icon;
+        return added != nullptr;
+    });
+    return added;
+}
+
+namespace {
+
+constexpr int ClickX = 5;
+constexpr int ClickY = 6;
+
+} // namespace
+
+void SendToTrayIcon(HWND trayIcon, std::initializer_list<UINT> mouseMessages) {
+    for (UINT message : mouseMessages)
+        SendMessageTimeoutW(trayIcon, message, 0, MAKELPARAM(ClickX, ClickY), SMTO_NORMAL,
+                            StateDeadline, nullptr);
+}
+
+void ClickTrayIcon(HWND trayIcon, bool rightButton) {
+    if (rightButton)
+        SendToTrayIcon(trayIcon, {WM_RBUTTONDOWN, WM_RBUTTONUP});
+    else
+        SendToTrayIcon(trayIcon, {WM_LBUTTONDOWN, WM_LBUTTONUP});
+}
+
+POINT TrayClickPoint(HWND trayIcon) {
+    POINT point{ClickX, ClickY};
+    ClientToScreen(trayIcon, &point);
+    return point;
+}
+
+HWND WaitForMenuOf(DWORD processId) {
+    HWND menu = nullptr;
+    WaitUntil([&] {
+        menu = TopLevelWindowOf(processId, L"#32768", nullptr, true);
+        return menu != nullptr;
+    });
+    return menu;
 }
 
 Pixels::Pixels(int width, int height) : width_(width), height_(height) {

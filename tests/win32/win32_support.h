@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumidor::testing {
 
@@ -114,6 +116,26 @@ bool SameFile(const std::wstring& one, const std::wstring& other);
 // Asks the notification area whether the window has its icon 0 there: the
 // shell accepts a change only to an icon it holds.
 bool HasNotificationIcon(HWND window);
+
+// The windows of the icons in Wine's stand-alone tray, one child window per
+// icon, in no particular order. A mouse message to one of them reaches the
+// icon's program through its callback message, as a click in the shell does.
+std::vector<HWND> TrayIconWindows();
+// The window of an icon added since `before` was taken, once it shows;
+// nullptr after the deadline.
+HWND WaitForNewTrayIcon(const std::vector<HWND>& before);
+// Mouse messages to the icon's window, at one point inside it, each served by
+// the shell before the next is sent.
+void SendToTrayIcon(HWND trayIcon, std::initializer_list<UINT> mouseMessages);
+// A click: the button's press and its release.
+void ClickTrayIcon(HWND trayIcon, bool rightButton = false);
+// Where the shell tells a click on the icon's window to have been.
+POINT TrayClickPoint(HWND trayIcon);
+
+// The popup menu that the process shows, once it is open; nullptr after the
+// deadline. Wine keeps a menu's items with the process that made it, so
+// another process can neither count nor read them: only its keys reach it.
+HWND WaitForMenuOf(DWORD processId);
 
 // A 32-bit picture with its own drawing context, to copy a box of the screen
 // into or to draw on; pixels read as 0x00RRGGBB, row by row from the top.

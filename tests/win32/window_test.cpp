@@ -806,6 +806,14 @@ TEST_F(Window, NotificationsBecomeEvents) {
         EXPECT_EQ(event.type, platform::EventType::NotificationIcon);
         EXPECT_EQ(event.iconKind, kind);
     }
+    // Where the notification area does not speak version 4 (here there is no
+    // icon to ask), the right button's release asks for the menu at the pointer.
+    SendMessageW(mainWindow, WM_APP + 1, 0, WM_RBUTTONUP);
+    event = next();
+    EXPECT_EQ(event.iconKind, platform::IconEventKind::MenuAsked);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_EQ(event.anchor, (platform::ScreenPoint{pointer.x, pointer.y}));
     // None of these was a system event.
     EXPECT_TRUE(heard.empty());
 
