@@ -149,6 +149,7 @@ bool TryTakeClaim(RecordingSession& session, const StartValues& start, Recorder&
     const std::optional<DateValue> historyEnd = LastSwitchOff(dataFolder / HistoryFileName);
     if (file.state == RunningSessionState::Unreadable || !historyEnd) {
         platform::ReleaseRecorderClaim();
+        platform::AwaitRecorderClaim(dataFolder);
         return false;
     }
     DateValue recorded = *historyEnd;

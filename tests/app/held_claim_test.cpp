@@ -283,5 +283,42 @@ TEST_F(HeldClaim, SessionsEndedWhileWaitingLandInOrderWithoutOverlap) {
     }
 }
 
+// The claim comes free while another program still holds the killed holder's
+// Session.dat: its last counted minute cannot be read, so the claim is given
+// back, and taken at the next counted minute once the file can be read.
+TEST_F(HeldClaim, TheClaimIsTakenOnlyOnceTheHoldersSessionFileCanBeRead) {
+    headless::SetProgramFilePath(temp / "Lumidor" / "Lumidor.exe");
+    headless::SetCommandLine("\"Lumidor.exe\" /autorun");
+    headless::HoldRecorderClaimElsewhere(data, false);
+    testing::SetNow(Start);
+    const HistoryRecord holderSession{HolderOn, Start + 90};
+    bool claimedWhileUnreadable = true;
+    fs::path awaitedWhileUnreadable;
+    std::vector<HistoryRecord> sessionFileWhileUnreadable;
+    DateValue closed = InvalidDate;
+    headless::QueueStep([&] {
+        testing::RunSeconds(100);
+        testing::WriteFileBytes(data / "Session.dat", Bytes(std::vector{holderSession}));
+        ASSERT_TRUE(headless::HoldFile(data / "Session.dat", true));
+        headless::ReleaseRecorderClaimElsewhere(data);
+        testing::RunSeconds(60);
+        claimedWhileUnreadable = headless::RecorderClaimHeld();
+        awaitedWhileUnreadable = headless::AwaitedRecorderClaim();
+        headless::ReleaseHeldFiles();
+        sessionFileWhileUnreadable = testing::ReadRunningSessions(data);
+        testing::RunSeconds(60);
+        closed = testing::Now();
+        headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
+    });
+    EXPECT_EQ(RunLumidor(), 0);
+    EXPECT_FALSE(claimedWhileUnreadable);
+    EXPECT_EQ(awaitedWhileUnreadable, data / "");
+    EXPECT_EQ(sessionFileWhileUnreadable, std::vector<HistoryRecord>{holderSession});
+    // Minutes at 1:00, 2:00 and 3:00; the first is the holder's.
+    EXPECT_EQ(WednesdayMinutes(), 2);
+    EXPECT_EQ(testing::ReadHistoryFile(data / "History.dat"),
+              (std::vector<HistoryRecord>{holderSession, {Start + 90, closed}}));
+}
+
 } // namespace
 } // namespace lumidor
