@@ -10,8 +10,9 @@
 namespace lumidor {
 namespace {
 
-// The index of the newest session whose switch-on ends History.dat, -1 for
-// none; nothing when the file exists but could not be read to its end.
+// The index of the newest session read from Session.dat whose switch-on ends
+// History.dat, -1 for none; nothing when the file exists but could not be read
+// to its end.
 std::optional<int> LastOneInHistory(const std::filesystem::path& file,
                                     const std::vector<EndedSession>& ended) {
     const std::optional<HistoryTail> tail = ReadHistoryTail(file, 1);
@@ -21,9 +22,11 @@ std::optional<int> LastOneInHistory(const std::filesystem::path& file,
         return std::nullopt;
     if (tail->newest.empty())
         return -1;
-    for (int at = static_cast<int>(ended.size()) - 1; at >= 0; --at)
-        if (ended[static_cast<std::size_t>(at)].record.switchOn == tail->newest.back().switchOn)
+    for (int at = static_cast<int>(ended.size()) - 1; at >= 0; --at) {
+        const EndedSession& session = ended[static_cast<std::size_t>(at)];
+        if (session.fromSessionFile && session.record.switchOn == tail->newest.back().switchOn)
             return at;
+    }
     return -1;
 }
 
@@ -36,7 +39,10 @@ bool SessionsWaitForHistory(const std::vector<EndedSession>& ended) {
 
 bool BringIntoHistory(std::vector<EndedSession>& ended, const std::filesystem::path& dataFolder) {
     const std::filesystem::path file = dataFolder / HistoryFileName;
-    if (SessionsWaitForHistory(ended)) {
+    const bool mayBeInFile = std::ranges::any_of(ended, [](const EndedSession& session) {
+        return session.fromSessionFile && !session.inHistoryFile;
+    });
+    if (mayBeInFile) {
         const std::optional<int> last = LastOneInHistory(file, ended);
         if (!last)
             return false;
@@ -65,7 +71,7 @@ std::vector<EndedSession> EndedSessionsOf(const std::vector<HistoryRecord>& reco
     std::vector<EndedSession> ended;
     ended.reserve(records.size());
     for (const HistoryRecord& record : records)
-        ended.push_back({record, false});
+        ended.push_back({record, false, true});
     return ended;
 }
 

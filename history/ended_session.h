@@ -19,13 +19,16 @@ struct EndedSession {
     // appended again, and leaves Session.dat once a later flush of History.dat
     // succeeds.
     bool inHistoryFile = false;
+    // Read from Session.dat, as an earlier run left it: History.dat may hold
+    // it already. A run knows what became of its own sessions.
+    bool fromSessionFile = false;
 };
 
 // Brings the ended sessions, oldest first, into History.dat. When the last
-// record of History.dat has the switch-on of one of them, that one and every
-// one before it are in the file already (an end came between an append and
-// the rewrite of Session.dat); the ones after it are appended in order until
-// an append fails. The sessions known to be on disk leave the list. Nothing
+// record of History.dat has the switch-on of one read from Session.dat, that
+// one and every one before it are in the file already (an end came between an
+// append and the rewrite of Session.dat); the ones after it are appended in
+// order until an append fails. The sessions known to be on disk leave the list. Nothing
 // changes while History.dat exists but cannot be read to its end. True when no
 // session waits to be appended any more.
 bool BringIntoHistory(std::vector<EndedSession>& ended, const std::filesystem::path& dataFolder);

@@ -74,7 +74,7 @@ void NoteRunning(RecordingSession& session, DateValue moment, std::int64_t uptim
 void EndSessionAt(RecordingSession& session, const StartValues& start, DateValue moment,
                   SessionState next) {
     session.current.switchOff = moment;
-    session.ended.push_back({session.current, false});
+    session.ended.push_back({session.current, false, false});
     session.state = next;
     ShowSwitchOff(session.row, moment);
     RetryEndedSessions(session, start.DataFolder);
