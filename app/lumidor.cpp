@@ -9,7 +9,6 @@
 #include "platform/recorder_claim.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
-#include "recording/running_session.h"
 #include "reports/chart_surfaces.h"
 #include "session/recording_session.h"
 #include "session/recording_watch.h"
@@ -26,7 +25,7 @@ namespace {
 
 // The session's start, and what the user is told once the start has finished
 // when the data folder cannot take the recorder's files. False when another
-// recorder runs.
+// recorder runs; it was asked to show itself.
 bool StartRecordingRun(App& app, const std::optional<FolderFailure>& foldersMissing) {
     const RecordingStart started = StartRecording(app.session, app.start.DataFolder);
     if (started == RecordingStart::AnotherRecorderRuns)
@@ -38,25 +37,28 @@ bool StartRecordingRun(App& app, const std::optional<FolderFailure>& foldersMiss
 }
 
 // A viewing copy never keeps the claim: it takes it only to be sure that no
-// recorder owns the running session it brings back.
+// recorder owns the sessions it brings back.
 void RecoverWhileNoRecorderRuns(const std::filesystem::path& dataFolder) {
     if (platform::ClaimRecorder(dataFolder, std::chrono::milliseconds{0}) !=
         platform::RecorderClaim::Taken)
         return;
-    RecoverEndedSession(dataFolder);
+    RecoverEndedSessions(dataFolder);
     platform::ReleaseRecorderClaim();
 }
 
 // The trim rewrites History.dat, which a recorder appends to: a viewing copy
 // rewrites it only while it holds the claim, so that no append can come
 // between the trim's read and its rename; otherwise a later start trims it. A
-// recorder holds the claim anyway. Limits that were not read trim nothing.
-void LoadHistory(const StartValues& start, const LimitsAtStart& limits) {
+// recorder holds the claim, unless it still waits for it. Limits that were not
+// read trim nothing.
+void LoadHistory(const StartValues& start, const LimitsAtStart& limits,
+                 const RecordingSession& session) {
     bool claimed = false;
     if (!start.recordingMode && limits.read)
         claimed = platform::ClaimRecorder(start.DataFolder, std::chrono::milliseconds{0}) ==
                   platform::RecorderClaim::Taken;
-    LoadAndTrimHistory(start.DataFolder, limits.read && (start.recordingMode || claimed));
+    const bool recorderClaimed = start.recordingMode && !session.waitsForClaim;
+    LoadAndTrimHistory(start.DataFolder, limits.read && (recorderClaimed || claimed));
     if (claimed)
         platform::ReleaseRecorderClaim();
 }
@@ -101,8 +103,7 @@ void RunStartedApp(App& app) {
     // Without a window nothing else runs: no settings, timer or history, and
     // the run records no session.
     if (!BuildMainWindow(app)) {
-        if (app.start.recordingMode && !app.session.endedSessionWaits)
-            RemoveRunningSession(app.start.DataFolder);
+        DropRunningSession(app.session, app.start);
         return;
     }
 
@@ -111,11 +112,11 @@ void RunStartedApp(App& app) {
     // Its first tick comes once the event loop waits, after the history step.
     app.phase.timer = platform::StartTimer(1000, [&app] {
         OnSessionTick(app.session, app.start, app.recorder);
-        WatchRecording(app.watch, app.notices, app.start, app.recorder);
+        WatchRecording(app.watch, app.notices, app.start, app.recorder, app.session);
         RenewTooltip(app.tooltip, app.start, app.recorder, CurrentDate());
     });
 
-    LoadHistory(app.start, app.limits);
+    LoadHistory(app.start, app.limits, app.session);
     if (app.start.recordingMode)
         ShowRunningSession(app.session);
     FinishStart(app.phase, app.notices);
@@ -141,8 +142,6 @@ int RunLumidor() {
     App app;
     if (PrepareApp(app, platform::ProgramFilePath(), platform::CommandLineText()))
         RunStartedApp(app);
-    else
-        platform::ShowRunningRecorder(app.start.DataFolder);
 
     // Removes a notification icon still present and destroys the window.
     platform::ReleaseToolkit();

@@ -9,11 +9,13 @@
 namespace lumidor {
 
 // Drawing resources, data folders and run mode, in that order. In recording
-// mode the data folder is claimed, an ended session brought back, and the
-// session's switch-on taken and stored as the running session, before any
-// window exists; when another process records into the folder, nothing of
-// that happens and the result is false. In viewing mode an ended session is
-// brought back while no recorder runs. No folder is created when the
+// mode the data folder is claimed, the sessions an earlier recorder left
+// brought back, and the session's switch-on taken and stored as the running
+// session, before any window exists; when a recorder of the folder runs and
+// answers the request to show itself, nothing of that happens and the result
+// is false. A claim held by something that does not answer leaves the run
+// recording in memory until it takes the claim. In viewing mode the ended
+// sessions are brought back while no recorder runs. No folder is created when the
 // program file's path names no folder. A recording start that cannot create
 // the folders or store its session notes why, to be told once the start has
 // finished. True when the run goes on.

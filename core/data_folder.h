@@ -19,10 +19,12 @@ std::filesystem::path DataFolderFor(const std::filesystem::path& programFile);
 // Trailing backslashes, slashes and spaces removed, for creating a folder.
 std::filesystem::path StripTrailingSeparators(const std::filesystem::path& path);
 
-// A folder the program cannot write to, and why.
+// A folder the program cannot write to, and why; or, where `file` says so, a
+// file in the data folder (History.dat) that the folder would take.
 struct FolderFailure {
     std::filesystem::path folder;
     platform::FileFailure why = platform::FileFailure::Other;
+    bool file = false;
     friend bool operator==(const FolderFailure&, const FolderFailure&) = default;
 };
 

@@ -4,54 +4,108 @@
 #include "platform/files.h"
 #include "recording/running_session.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace lumidor {
 namespace {
 
-// Whether the last whole record of the history has this switch-on; nothing when
-// the file exists but could not be read to its end.
-std::optional<bool> HistoryEndsWithSessionOf(const std::filesystem::path& file,
-                                             DateValue switchOn) {
+// The index of the newest session read from Session.dat whose switch-on ends
+// History.dat, -1 for none; nothing when the file exists but could not be read
+// to its end.
+std::optional<int> LastOneInHistory(const std::filesystem::path& file,
+                                    const std::vector<EndedSession>& ended) {
     const std::optional<HistoryTail> tail = ReadHistoryTail(file, 1);
-    if (!tail) {
-        if (platform::QueryPath(file).exists)
-            return std::nullopt;
-        return false;
-    }
+    if (!tail)
+        return platform::QueryPath(file).exists ? std::nullopt : std::optional<int>(-1);
     if (!tail->readToEnd)
         return std::nullopt;
-    return !tail->newest.empty() && tail->newest.back().switchOn == switchOn;
+    if (tail->newest.empty())
+        return -1;
+    for (int at = static_cast<int>(ended.size()) - 1; at >= 0; --at) {
+        const EndedSession& session = ended[static_cast<std::size_t>(at)];
+        if (session.fromSessionFile && session.record.switchOn == tail->newest.back().switchOn)
+            return at;
+    }
+    return -1;
 }
 
 } // namespace
 
-bool RecoverEndedSession(const std::filesystem::path& dataFolder) {
-    const RunningSessionFile running = ReadRunningSession(dataFolder);
+bool SessionsWaitForHistory(const std::vector<EndedSession>& ended) {
+    return std::ranges::any_of(ended,
+                               [](const EndedSession& session) { return !session.inHistoryFile; });
+}
+
+bool BringIntoHistory(std::vector<EndedSession>& ended, const std::filesystem::path& dataFolder) {
+    const std::filesystem::path file = dataFolder / HistoryFileName;
+    const bool mayBeInFile = std::ranges::any_of(ended, [](const EndedSession& session) {
+        return session.fromSessionFile && !session.inHistoryFile;
+    });
+    if (mayBeInFile) {
+        const std::optional<int> last = LastOneInHistory(file, ended);
+        if (!last)
+            return false;
+        for (int at = 0; at <= *last; ++at)
+            ended[static_cast<std::size_t>(at)].inHistoryFile = true;
+    }
+    // A flush puts every byte of the file on disk, those of earlier appends too.
+    std::size_t durable = 0;
+    for (std::size_t at = 0; at < ended.size(); ++at) {
+        if (ended[at].inHistoryFile)
+            continue;
+        const AppendOutcome outcome = AppendHistoryRecord(file, ended[at].record);
+        if (outcome == AppendOutcome::NotWritten)
+            break;
+        ended[at].inHistoryFile = true;
+        if (outcome == AppendOutcome::Stored)
+            durable = at + 1;
+    }
+    if (durable < ended.size() && !SessionsWaitForHistory(ended) && FlushHistoryFile(file))
+        durable = ended.size();
+    ended.erase(ended.begin(), ended.begin() + static_cast<std::ptrdiff_t>(durable));
+    return !SessionsWaitForHistory(ended);
+}
+
+std::vector<EndedSession> EndedSessionsOf(const std::vector<HistoryRecord>& records) {
+    std::vector<EndedSession> ended;
+    ended.reserve(records.size());
+    for (const HistoryRecord& record : records)
+        ended.push_back({record, false, true});
+    return ended;
+}
+
+std::vector<HistoryRecord> RecordsOf(const std::vector<EndedSession>& ended) {
+    std::vector<HistoryRecord> records;
+    records.reserve(ended.size());
+    for (const EndedSession& session : ended)
+        records.push_back(session.record);
+    return records;
+}
+
+void RecoverEndedSessions(const std::filesystem::path& dataFolder) {
+    const RunningSessionFile running = ReadRunningSessions(dataFolder);
     switch (running.state) {
     case RunningSessionState::None:
-        return true;
     case RunningSessionState::Unreadable:
-        return false;
+        return;
     case RunningSessionState::Damaged:
         // A file that cannot be removed holds no session either.
         RemoveRunningSession(dataFolder);
-        return true;
+        return;
     case RunningSessionState::Found:
         break;
     }
-    const std::filesystem::path history = dataFolder / HistoryFileName;
-    const std::optional<bool> appended =
-        HistoryEndsWithSessionOf(history, running.session.switchOn);
-    if (!appended)
-        return false;
-    // A record not known to be on disk keeps its running session for the next
-    // start, which then finds the record in place.
-    if (!*appended && AppendHistoryRecord(history, running.session) != AppendOutcome::Stored)
-        return false;
-    // Once in History.dat, a file that stays is found there at the next start.
-    RemoveRunningSession(dataFolder);
-    return true;
+    std::vector<EndedSession> ended = EndedSessionsOf(running.sessions);
+    BringIntoHistory(ended, dataFolder);
+    // Rewritten only when it changed: the sessions on disk went, or a damaged
+    // record was dropped. Once in History.dat, a session that stays in a file
+    // that could not be rewritten is found there at the next start.
+    const std::vector<HistoryRecord> left = RecordsOf(ended);
+    if (left != running.sessions ||
+        running.sessions.size() * HistoryRecordSize !=
+            platform::QueryPath(dataFolder / RunningSessionFileName).size)
+        WriteRunningSessions(dataFolder, left);
 }
 
 } // namespace lumidor

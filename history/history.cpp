@@ -63,4 +63,9 @@ void ShowSwitchOff(int row, DateValue switchOff) {
         platform::SetCellText(control::HistoryList, row, 1, SessionLabel(switchOff));
 }
 
+void ShowSwitchOn(int row, DateValue switchOn) {
+    if (row >= 0)
+        platform::SetCellText(control::HistoryList, row, 0, SessionLabel(switchOn));
+}
+
 } // namespace lumidor

@@ -23,5 +23,7 @@ int AddStartRow(DateValue switchOn);
 
 // The switch-off of an ended session in its row; nothing for row -1.
 void ShowSwitchOff(int row, DateValue switchOff);
+// A switch-on moved later in its row; nothing for row -1.
+void ShowSwitchOn(int row, DateValue switchOn);
 
 } // namespace lumidor

@@ -82,3 +82,31 @@ AppendOutcome AppendHistoryRecord(const std::filesystem::path& file, const Histo
 }
 
 } // namespace lumidor
+
+namespace lumidor {
+
+bool FlushHistoryFile(const std::filesystem::path& file) {
+    const platform::ScopedFile opened(platform::OpenExistingForReadingAndWriting(file));
+    return opened != nullptr && platform::FlushFile(opened.get());
+}
+
+std::optional<platform::FileFailure> HistoryWriteRefusal(const std::filesystem::path& file) {
+    if (!platform::QueryPath(file).exists)
+        return std::nullopt;
+    const platform::ScopedFile opened(platform::OpenExistingForReadingAndWriting(file));
+    if (opened == nullptr)
+        return platform::LastFileFailure();
+    return std::nullopt;
+}
+
+std::optional<DateValue> LastSwitchOff(const std::filesystem::path& file) {
+    const std::optional<HistoryTail> tail = ReadHistoryTail(file, 1);
+    if (!tail)
+        return platform::QueryPath(file).exists ? std::nullopt
+                                                : std::optional<DateValue>(InvalidDate);
+    if (!tail->readToEnd)
+        return std::nullopt;
+    return tail->newest.empty() ? InvalidDate : tail->newest.back().switchOff;
+}
+
+} // namespace lumidor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/history_record.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -48,5 +49,18 @@ enum class AppendOutcome {
 // records after it stay aligned; creates the file when it is missing. A
 // switch-off before the switch-on is stored as the switch-on.
 AppendOutcome AppendHistoryRecord(const std::filesystem::path& file, const HistoryRecord& record);
+
+// Makes the bytes of an existing file durable, also those an earlier append
+// wrote without being able to flush them. False when they may not be; a
+// missing file is not created.
+bool FlushHistoryFile(const std::filesystem::path& file);
+
+// Why an existing file cannot be opened for writing; nothing when it can, or
+// when it is missing (it is not created).
+std::optional<platform::FileFailure> HistoryWriteRefusal(const std::filesystem::path& file);
+
+// The switch-off of the last whole record; InvalidDate for a missing or empty
+// file. Nothing when the file exists but could not be read to its end.
+std::optional<DateValue> LastSwitchOff(const std::filesystem::path& file);
 
 } // namespace lumidor

@@ -22,6 +22,8 @@ struct OpenFile;
 OpenFile* OpenForReading(const std::filesystem::path& path);
 // Creates the file when it is missing and keeps the contents when it is not.
 OpenFile* OpenForReadingAndWriting(const std::filesystem::path& path);
+// Existing files only: whether a file may be written, without creating it.
+OpenFile* OpenExistingForReadingAndWriting(const std::filesystem::path& path);
 // Creates the file, or empties an existing one.
 OpenFile* CreateAnew(const std::filesystem::path& path);
 
@@ -97,5 +99,10 @@ enum class FileFailure {
 // The reason the last failed operation above gave; Other before any failed.
 // Only a failure sets it, so a later success leaves it as it was.
 FileFailure LastFileFailure();
+
+// The names of the programs that hold the file open, as the system names them
+// to the user, where it tells; empty where it does not (another computer's
+// handle on a share, a system that keeps it to itself).
+std::vector<std::string> ProgramsHoldingFile(const std::filesystem::path& path);
 
 } // namespace lumidor::platform

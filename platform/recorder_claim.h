@@ -28,10 +28,21 @@ RecorderClaim ClaimRecorder(const std::filesystem::path& dataFolder,
 // Gives the claim up; nothing happens when this process holds none.
 void ReleaseRecorderClaim();
 
-// Asks the process that holds the folder's claim to show its main window in
-// front, as a click on its notification icon does. False when no such window
-// can be reached (another user's desktop, or no holder at all). The holder sees
-// the request as the event ShowRequest.
+// This process records into the folder while another process holds its claim
+// without answering a request to show itself (something that is no recorder:
+// a backup, a virus scanner, a file server that keeps a crashed computer's
+// handle). Until this process takes the claim, a later start's request to show
+// reaches it as it would reach the holder, so that start ends.
+void AwaitRecorderClaim(const std::filesystem::path& dataFolder);
+
+// The file whose being open makes the claim of the folder, to name it to the
+// user when something else holds it.
+std::filesystem::path RecorderClaimFile(const std::filesystem::path& dataFolder);
+
+// Asks the process that holds the folder's claim (or awaits it) to show its
+// main window in front, as a click on its notification icon does. False when no
+// such window answers (another user's desktop, a holder that is no recorder, or
+// no holder at all). The holder sees the request as the event ShowRequest.
 bool ShowRunningRecorder(const std::filesystem::path& dataFolder);
 
 } // namespace lumidor::platform

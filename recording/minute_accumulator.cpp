@@ -13,14 +13,24 @@ void CountMinute(Recorder& recorder, DateValue now) {
               MonthOfDate(now) - 1);
 }
 
-bool CountTick(const StartValues& start, Recorder& recorder, DateValue now) {
+bool TickEndsMinute(const StartValues& start, Recorder& recorder) {
     ++recorder.TickCounter;
     if (!start.recordingMode || recorder.TickCounter != TicksPerMinute)
         return false;
     recorder.TickCounter = 0;
+    return true;
+}
+
+void StoreCountedMinute(const StartValues& start, Recorder& recorder, DateValue now) {
     ReadUsageRecords(start.DataFolder, now, recorder);
     CountMinute(recorder, now);
     WriteUsageRecords(start.DataFolder, now, recorder);
+}
+
+bool CountTick(const StartValues& start, Recorder& recorder, DateValue now) {
+    if (!TickEndsMinute(start, recorder))
+        return false;
+    StoreCountedMinute(start, recorder, now);
     return true;
 }
 

@@ -23,6 +23,13 @@ void OnTimerTick(const StartValues& start, Recorder& recorder);
 // counted.
 bool CountTick(const StartValues& start, Recorder& recorder, DateValue now);
 
+// The two halves of CountTick. Counts one tick; true when it is the 60th of a
+// minute in recording mode, and the count begins anew.
+bool TickEndsMinute(const StartValues& start, Recorder& recorder);
+// One counted minute of the moment: reads the current files, counts it, and
+// writes both records.
+void StoreCountedMinute(const StartValues& start, Recorder& recorder, DateValue now);
+
 // Adds one minute of the moment to the records. A record of another week or
 // year is first replaced by a fresh one with zero counters, and the minute is
 // counted in the fresh record. The minute also waits until a write stores it.

@@ -1,9 +1,23 @@
 #include "session/recording_watch.h"
 
 #include "core/unwritable_folder_text.h"
+#include "history/history_file.h"
 #include "platform/files.h"
+#include "platform/recorder_claim.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 namespace lumidor {
+namespace {
+
+FolderFailure HistoryFileFailure(const std::filesystem::path& dataFolder,
+                                 platform::FileFailure why) {
+    return {dataFolder / HistoryFileName, why, true};
+}
+
+} // namespace
 
 std::optional<FolderFailure> RecordingStartFailure(const std::filesystem::path& dataFolder,
                                                    const RecordingSession& session,
@@ -11,14 +25,26 @@ std::optional<FolderFailure> RecordingStartFailure(const std::filesystem::path& 
                                                    bool sessionStored) {
     if (folders)
         return folders;
-    if (sessionStored)
+    if (session.waitsForClaim)
         return std::nullopt;
-    if (session.endedSessionWaits)
-        return ProbeDataFolders(dataFolder);
-    // A clock that gives no date stores no session; the folder is not to blame.
-    if (session.current.switchOn < 0)
-        return std::nullopt;
-    return FolderFailure{StripTrailingSeparators(dataFolder), platform::LastFileFailure()};
+    if (session.sessionFileUnread) {
+        if (std::optional<FolderFailure> probed = ProbeDataFolders(dataFolder))
+            return probed;
+    } else if (!sessionStored) {
+        // A clock that gives no date stores no session; the folder is not to blame.
+        if (session.current.switchOn < 0)
+            return std::nullopt;
+        return FolderFailure{StripTrailingSeparators(dataFolder), platform::LastFileFailure()};
+    }
+    // The folder takes files; History.dat itself may not (read-only, or held
+    // by another program for good). A missing one is created by the first
+    // append, not here.
+    if (SessionsWaitForHistory(session.ended))
+        return HistoryFileFailure(dataFolder, session.historyFailure);
+    if (const std::optional<platform::FileFailure> refused =
+            HistoryWriteRefusal(dataFolder / HistoryFileName))
+        return HistoryFileFailure(dataFolder, *refused);
+    return std::nullopt;
 }
 
 void TellRecordingStartFailure(FailureNotices& notices) {
@@ -31,11 +57,18 @@ void TellRecordingStartFailure(FailureNotices& notices) {
 }
 
 void WatchRecording(RecordingWatch& watch, FailureNotices& notices, const StartValues& start,
-                    const Recorder& recorder) {
-    // The tick that counted a minute set the counter back to 0.
-    if (!start.recordingMode || recorder.TickCounter != 0)
+                    const Recorder& recorder, RecordingSession& session) {
+    if (!start.recordingMode)
         return;
-    if (recorder.waitingWeekMinutes.empty() && recorder.waitingYearMinutes.empty()) {
+    watch.minutesUnwritten =
+        std::min(StalledMinutes, watch.minutesUnwritten + std::exchange(session.unstoredEnds, 0));
+    // The tick that counted a minute set the counter back to 0.
+    if (recorder.TickCounter != 0)
+        return;
+    const bool minutesWait =
+        !recorder.waitingWeekMinutes.empty() || !recorder.waitingYearMinutes.empty();
+    const bool sessionsWait = SessionsWaitForHistory(session.ended);
+    if (!session.waitsForClaim && !minutesWait && !sessionsWait) {
         watch.minutesUnwritten = 0;
         return;
     }
@@ -48,8 +81,17 @@ void WatchRecording(RecordingWatch& watch, FailureNotices& notices, const StartV
         ++watch.minutesUnwritten;
     if (watch.minutesUnwritten < StalledMinutes || notices.recordingTold)
         return;
+    std::string text;
+    if (session.waitsForClaim) {
+        const std::filesystem::path lockFile = platform::RecorderClaimFile(start.DataFolder);
+        text = ClaimHeldText(lockFile, platform::ProgramsHoldingFile(lockFile));
+    } else if (minutesWait) {
+        text = RecordingStalledText(failure);
+    } else {
+        text = RecordingStalledText(HistoryFileFailure(start.DataFolder, session.historyFailure));
+    }
     // Ticks go on while the box is open; the flag keeps a second one away.
-    if (ShowFailureNotice(notices, RecordingStalledText(failure)))
+    if (ShowFailureNotice(notices, text))
         notices.recordingTold = true;
 }
 

@@ -55,7 +55,7 @@ void RunShutdownSequence(App& app) {
     // The last step of a viewing copy's end.
     if (!app.start.recordingMode && limits.changed.Any() && saveFailure)
         TellUnsavedLimits(app.notices, app.start.DataFolder, *saveFailure);
-    EndRecording(app.session, app.start);
+    EndRecording(app.session, app.start, app.recorder);
 }
 
 void EndWithWindowsSession(App& app, platform::SessionEndKind kind) {

@@ -1,6 +1,7 @@
 // Implemented: the wall clock, the performance counter and its frequency, and
-// the tick count, as values a test sets; none moves by itself. Lacking: a
-// clock that runs with real time.
+// the tick count, as values a test sets; none moves by itself, except while a
+// slow write that a test armed takes its time. Lacking: a clock that runs with
+// real time.
 #include "platform/clock.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
@@ -17,6 +18,29 @@ struct ClockState {
 };
 
 ClockState clockState;
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+long long DaysFromCivil(long long year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const long long era = (year >= 0 ? year : year - 399) / 400;
+    const long long yearOfEra = year - era * 400;
+    const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(long long days, platform::WallClock& clock) {
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long dayOfEra = days - era * 146097;
+    const long long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long monthIndex = (5 * dayOfYear + 2) / 153;
+    clock.day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    clock.month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    clock.year = static_cast<int>(yearOfEra + era * 400 + (clock.month <= 2 ? 1 : 0));
+}
 
 } // namespace
 
@@ -40,6 +64,20 @@ void SetPerformanceCounter(bool available, std::int64_t count, std::int64_t freq
 
 void SetTickCount(std::uint32_t milliseconds) {
     clockState.tickCount = milliseconds;
+}
+
+void AdvanceClocks(int seconds) {
+    platform::WallClock& clock = clockState.wallClock;
+    const long long moment = DaysFromCivil(clock.year, clock.month, clock.day) * 86400 +
+                             clock.hour * 3600 + clock.minute * 60 + clock.second + seconds;
+    const long long days = moment >= 0 ? moment / 86400 : (moment - 86399) / 86400;
+    const long long second = moment - days * 86400;
+    CivilFromDays(days, clock);
+    clock.hour = static_cast<int>(second / 3600);
+    clock.minute = static_cast<int>(second / 60 % 60);
+    clock.second = static_cast<int>(second % 60);
+    clockState.counter += static_cast<std::int64_t>(seconds) * clockState.frequency;
+    clockState.tickCount += static_cast<std::uint32_t>(seconds) * 1000u;
 }
 
 } // namespace headless

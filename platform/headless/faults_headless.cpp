@@ -1,13 +1,16 @@
 // Implemented: the faults a test arms for the headless files: a write budget
 // that runs out (a full disk, a removed medium), a folder whose writes are
 // refused (write protection, missing rights), a read budget (a bad sector, a
-// share that drops), flushes that fail, and files held open by another
-// process. Lacking: faults that come and go by themselves.
+// share that drops), flushes that fail, a write that takes its time (a share
+// that does not answer), and files held open by another process, with the
+// names of the programs the system gives for them. Lacking: faults that come
+// and go by themselves.
 #include "platform/headless/file_faults_headless.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +27,9 @@ struct FaultsState {
     // Writes at or below this folder fail with refusedWhy; none when empty.
     std::string refusedFolder;
     platform::FileFailure refusedWhy = platform::FileFailure::Other;
+    // Seconds the next write or replacement takes; 0 for none.
+    int writeDelay = 0;
+    std::map<std::string, std::vector<std::string>> holderNames;
 };
 
 FaultsState faults;
@@ -77,6 +83,16 @@ bool FlushesFail() {
     return faults.flushesFail;
 }
 
+void SpendWriteDelay() {
+    if (faults.writeDelay > 0)
+        AdvanceClocks(std::exchange(faults.writeDelay, 0));
+}
+
+std::vector<std::string> HoldersNamedFor(const std::filesystem::path& path) {
+    const auto found = faults.holderNames.find(NormalPath(path).string());
+    return found == faults.holderNames.end() ? std::vector<std::string>{} : found->second;
+}
+
 bool HoldFile(const std::filesystem::path& path, bool forWriting) {
     platform::ScopedFile file(OpenAsAnotherProcess(path, forWriting));
     if (file == nullptr)
@@ -105,6 +121,12 @@ void SetReadBudget(long long bytes) {
 }
 void FailFlushes(bool fail) {
     faults.flushesFail = fail;
+}
+void DelayNextWrite(int seconds) {
+    faults.writeDelay = std::max(seconds, 0);
+}
+void SetProgramsHoldingFile(const std::filesystem::path& path, std::vector<std::string> names) {
+    faults.holderNames[NormalPath(path).string()] = std::move(names);
 }
 
 } // namespace headless

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace lumidor::headless {
 
@@ -22,6 +24,11 @@ std::optional<platform::FileFailure> SpendWriteBudget(std::size_t& count);
 std::size_t ReadAllowance(std::size_t count);
 void SpendReadBudget(std::size_t count);
 bool FlushesFail();
+// A write or replacement takes the time a test armed for it: the clocks move on
+// by it, once.
+void SpendWriteDelay();
+// The programs a test named as holders of the file.
+std::vector<std::string> HoldersNamedFor(const std::filesystem::path& path);
 
 // ---- the files, for the fault model -----------------------------------------------
 

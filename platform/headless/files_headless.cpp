@@ -2,8 +2,8 @@
 // share rules of the Windows opens (others may read, none may write) are
 // enforced among the opens of this process, so tests can stand in for a second
 // process with HoldFile; every operation meets the faults a test armed
-// (faults_headless.cpp). Lacking: share rules toward real other processes,
-// Windows' own path forms (drive letters, the \\?\ prefix).
+// (faults_headless.cpp), which also name the programs that hold a file. Lacking: share rules toward
+// real other processes, Windows' own path forms (drive letters, the \\?\ prefix).
 #include "platform/files.h"
 #include "platform/headless/file_faults_headless.h"
 #include "platform/headless/headless.h"
@@ -184,6 +184,10 @@ OpenFile* OpenForReadingAndWriting(const std::filesystem::path& path) {
     return Open(path, O_RDWR | O_CREAT, true);
 }
 
+OpenFile* OpenExistingForReadingAndWriting(const std::filesystem::path& path) {
+    return Open(path, O_RDWR, true);
+}
+
 OpenFile* CreateAnew(const std::filesystem::path& path) {
     headless::NoteFile("create", path);
     return Open(path, O_RDWR | O_CREAT | O_TRUNC, true);
@@ -212,6 +216,7 @@ bool WriteBytes(OpenFile* file, const void* bytes, std::size_t count) {
     if (file == nullptr || !file->writer)
         return false;
     headless::NoteFile("write", file->path);
+    headless::SpendWriteDelay();
     return WriteWithinBudget(*file, bytes, count);
 }
 
@@ -255,6 +260,7 @@ bool CloseFile(OpenFile* file) {
 
 bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     headless::NoteFile("replace", path);
+    headless::SpendWriteDelay();
     // Windows refuses to rename over a file that someone holds open.
     if (IsHeld(KeyOf(path)))
         return Fail(platform::FileFailure::Other);
@@ -315,6 +321,10 @@ bool RemoveFile(const std::filesystem::path& path) {
 
 FileFailure LastFileFailure() {
     return filesState.lastFailure;
+}
+
+std::vector<std::string> ProgramsHoldingFile(const std::filesystem::path& path) {
+    return headless::HoldersNamedFor(path);
 }
 
 PathInfo QueryPath(const std::filesystem::path& path) {

@@ -118,15 +118,27 @@ void SetReadBudget(long long bytes);
 // FlushFile fails from now on (until lifted or Reset) although the bytes were
 // written: a medium that goes away before the system has stored them.
 void FailFlushes(bool fail);
+// The next write or replacement of a file takes this many seconds, as on a
+// share that does not answer: the wall clock and the monotonic clock (the
+// performance counter and the tick count) move on by them while it runs.
+void DelayNextWrite(int seconds);
+// The names the system gives for the programs that hold this file open
+// (ProgramsHoldingFile); none for a file not named here.
+void SetProgramsHoldingFile(const std::filesystem::path& path, std::vector<std::string> names);
 // Counts the files opened through the seam since the last Reset.
 int FileOpenCount();
 
 // ---- the recorder's claim of a data folder --------------------------------------
 
-// Another process holds the claim of this data folder and has its window where
-// a request to show it reaches it. Path spellings are compared as they are,
-// normalised; holding it twice changes nothing.
-void HoldRecorderClaimElsewhere(const std::filesystem::path& dataFolder);
+// Another process holds the claim of this data folder: a recorder with its
+// window where a request to show it reaches it, or, when it does not answer,
+// something that is no recorder (a backup, a file server's stale handle). Path
+// spellings are compared as they are, normalised; holding it again only
+// changes whether it answers.
+void HoldRecorderClaimElsewhere(const std::filesystem::path& dataFolder,
+                                bool answersShowRequests = true);
+// The other process lets the claim go.
+void ReleaseRecorderClaimElsewhere(const std::filesystem::path& dataFolder);
 // The system cannot hold claims: every claim is unavailable.
 void MakeRecorderClaimsUnavailable();
 // Whether this process holds a claim now, and of which folder.
@@ -134,6 +146,9 @@ bool RecorderClaimHeld();
 std::filesystem::path RecorderClaimFolder();
 // The folders for which this process asked the holder to show its window.
 const std::vector<std::filesystem::path>& ShowRecorderRequests();
+// The folder whose claim this process awaits while it records without it;
+// empty for none.
+std::filesystem::path AwaitedRecorderClaim();
 
 // ---- toolkit: what the program created ---------------------------------------
 

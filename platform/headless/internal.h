@@ -15,6 +15,10 @@ void ResetJournal();
 void ResetTextRecord();
 void ResetRecorderClaim();
 
+// Moves the wall clock, the performance counter and the tick count on by whole
+// seconds, as time passes while the program waits in a call.
+void AdvanceClocks(int seconds);
+
 // A path made absolute and normal, so that two spellings of one file or
 // folder compare equal.
 std::filesystem::path NormalPath(const std::filesystem::path& path);

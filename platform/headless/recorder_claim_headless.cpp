@@ -1,20 +1,24 @@
 // Claims of data folders within this process; a test plays the other process
-// that holds one.
+// that holds one, a recorder that answers a request to show itself or
+// something that does not.
 #include "platform/headless/headless.h"
 #include "platform/headless/internal.h"
 #include "platform/recorder_claim.h"
 
-#include <set>
+#include <map>
 #include <string>
 
 namespace lumidor {
 namespace {
 
 struct ClaimState {
-    std::set<std::string> heldElsewhere;
+    // Folders whose claim another process holds, and whether it answers a
+    // request to show itself.
+    std::map<std::string, bool> heldElsewhere;
     bool unavailable = false;
     bool held = false;
     std::filesystem::path heldFolder;
+    std::filesystem::path awaitedFolder;
     std::vector<std::filesystem::path> showRequests;
 };
 
@@ -36,8 +40,12 @@ void ResetRecorderClaim() {
     claims = ClaimState{};
 }
 
-void HoldRecorderClaimElsewhere(const std::filesystem::path& dataFolder) {
-    claims.heldElsewhere.insert(KeyOf(dataFolder));
+void HoldRecorderClaimElsewhere(const std::filesystem::path& dataFolder, bool answersShowRequests) {
+    claims.heldElsewhere[KeyOf(dataFolder)] = answersShowRequests;
+}
+
+void ReleaseRecorderClaimElsewhere(const std::filesystem::path& dataFolder) {
+    claims.heldElsewhere.erase(KeyOf(dataFolder));
 }
 
 void MakeRecorderClaimsUnavailable() {
@@ -56,6 +64,10 @@ const std::vector<std::filesystem::path>& ShowRecorderRequests() {
     return claims.showRequests;
 }
 
+std::filesystem::path AwaitedRecorderClaim() {
+    return claims.awaitedFolder;
+}
+
 } // namespace headless
 
 namespace platform {
@@ -67,6 +79,7 @@ RecorderClaim ClaimRecorder(const std::filesystem::path& dataFolder, std::chrono
         return RecorderClaim::HeldElsewhere;
     claims.held = true;
     claims.heldFolder = dataFolder;
+    claims.awaitedFolder.clear();
     return RecorderClaim::Taken;
 }
 
@@ -78,9 +91,18 @@ void ReleaseRecorderClaim() {
     claims.heldFolder.clear();
 }
 
+void AwaitRecorderClaim(const std::filesystem::path& dataFolder) {
+    claims.awaitedFolder = dataFolder;
+}
+
+std::filesystem::path RecorderClaimFile(const std::filesystem::path& dataFolder) {
+    return dataFolder / "Recorder.lock";
+}
+
 bool ShowRunningRecorder(const std::filesystem::path& dataFolder) {
     claims.showRequests.push_back(dataFolder);
-    return claims.heldElsewhere.contains(KeyOf(dataFolder));
+    const auto holder = claims.heldElsewhere.find(KeyOf(dataFolder));
+    return holder != claims.heldElsewhere.end() && holder->second;
 }
 
 } // namespace platform

@@ -78,6 +78,10 @@ OpenFile* OpenForReadingAndWriting(const std::filesystem::path& path) {
     return Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
 }
 
+OpenFile* OpenExistingForReadingAndWriting(const std::filesystem::path& path) {
+    return Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+}
+
 OpenFile* CreateAnew(const std::filesystem::path& path) {
     return Open(path, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS);
 }

@@ -5,8 +5,9 @@
 // copy on another computer that reaches the folder through a share sees it
 // held as well. The file itself stays, empty: only its being open counts. The
 // request to show the claimer's window goes to every Lumidor main window of
-// this desktop. Lacking: a claimer on another user's desktop or on another
-// computer cannot be reached with that request.
+// this desktop; the claimer answers it, and so does a recorder that awaits the
+// claim while something else holds the file. Lacking: a claimer on another user's desktop or on
+// another computer cannot be reached with that request.
 #include "platform/recorder_claim.h"
 #include "platform/win32/long_path_win32.h"
 #include "platform/win32/toolkit_win32.h"
@@ -24,6 +25,9 @@ namespace {
 struct Claim {
     HANDLE lock = INVALID_HANDLE_VALUE;
     std::uint32_t tag = 0;
+    // The folder whose claim this process awaits, by its tag, while another
+    // process holds the lock file; 0 for none.
+    std::uint32_t awaitedTag = 0;
 };
 
 Claim claim;
@@ -94,7 +98,9 @@ HANDLE OpenLockFile(const std::filesystem::path& dataFolder) {
 } // namespace
 
 bool HoldsRecorderClaim(WPARAM folderTag) {
-    return claim.lock != INVALID_HANDLE_VALUE && claim.tag == folderTag;
+    if (claim.lock != INVALID_HANDLE_VALUE)
+        return claim.tag == folderTag;
+    return claim.awaitedTag != 0 && claim.awaitedTag == folderTag;
 }
 
 } // namespace lumidor::win32
@@ -111,7 +117,7 @@ RecorderClaim ClaimRecorder(const std::filesystem::path& dataFolder,
     for (;;) {
         HANDLE lock = win32::OpenLockFile(dataFolder);
         if (lock != INVALID_HANDLE_VALUE) {
-            claim = {lock, win32::TagOf(win32::FolderKey(dataFolder))};
+            claim = {lock, win32::TagOf(win32::FolderKey(dataFolder)), 0};
             return RecorderClaim::Taken;
         }
         // Anything but another open of the file (a folder that cannot be
@@ -130,6 +136,15 @@ void ReleaseRecorderClaim() {
         return;
     CloseHandle(claim.lock);
     claim = {};
+}
+
+void AwaitRecorderClaim(const std::filesystem::path& dataFolder) {
+    if (claim.lock == INVALID_HANDLE_VALUE)
+        claim.awaitedTag = win32::TagOf(win32::FolderKey(dataFolder));
+}
+
+std::filesystem::path RecorderClaimFile(const std::filesystem::path& dataFolder) {
+    return dataFolder / win32::LockFileName;
 }
 
 bool ShowRunningRecorder(const std::filesystem::path& dataFolder) {

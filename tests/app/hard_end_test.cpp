@@ -124,10 +124,16 @@ TEST_F(HardEnd, TheRunningSessionIsOnDiskFromTheStartUntilItIsAppended) {
               (std::vector<HistoryRecord>{{Start, closed}}));
 }
 
+// A second session the recorder ended, later the same morning: History.dat
+// did not take it either.
+const HistoryRecord EndedLater{DateFromFields(2011, 10, 18, 7, 0, 0),
+                               DateFromFields(2011, 10, 18, 7, 40, 0)};
+
 enum class HistoryState {
     TwoSessions,
     Missing,
     EndsWithTheSession,
+    EndsWithTheLaterSession,
     HeldByAWriter,
     HeldByAReader,
     DiskFull
@@ -137,7 +143,7 @@ struct EndedSessionCase {
     const char* name;
     std::optional<std::vector<std::uint8_t>> sessionFile; // none: no file
     HistoryState history;
-    bool appended;
+    std::vector<HistoryRecord> appended;
     bool fileStays;
 };
 
@@ -147,25 +153,72 @@ std::vector<std::uint8_t> Truncated(std::size_t size) {
     return bytes;
 }
 
+std::vector<std::uint8_t> Joined(std::vector<std::uint8_t> first,
+                                 const std::vector<std::uint8_t>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+const HistoryRecord BothEnded[] = {Ended, EndedLater};
+
 const EndedSessionCase EndedSessions[] = {
-    {"no running session", std::nullopt, HistoryState::TwoSessions, false, false},
-    {"a running session", Bytes(Ended), HistoryState::TwoSessions, true, false},
-    {"an empty file", Truncated(0), HistoryState::TwoSessions, false, false},
-    {"5 bytes", Truncated(5), HistoryState::TwoSessions, false, false},
-    {"9 bytes", Truncated(9), HistoryState::TwoSessions, false, false},
-    {"switch-off before switch-on", Bytes(HistoryRecord{Ended.switchOff, Ended.switchOn}),
-     HistoryState::TwoSessions, false, false},
-    {"negative switch-on", Bytes(HistoryRecord{-60, Ended.switchOff}), HistoryState::TwoSessions,
-     false, false},
-    {"negative switch-off", Bytes(HistoryRecord{Ended.switchOn, -1}), HistoryState::TwoSessions,
-     false, false},
-    {"switch-on that ends the history already", Bytes(Ended), HistoryState::EndsWithTheSession,
-     false, false},
-    {"no History.dat", Bytes(Ended), HistoryState::Missing, true, false},
-    {"History.dat written by another program", Bytes(Ended), HistoryState::HeldByAWriter, false,
+    {"no running session", std::nullopt, HistoryState::TwoSessions, {}, false},
+    {"a running session", Bytes(Ended), HistoryState::TwoSessions, {Ended}, false},
+    {"an empty file", Truncated(0), HistoryState::TwoSessions, {}, false},
+    {"5 bytes", Truncated(5), HistoryState::TwoSessions, {}, false},
+    // The whole record before a piece counts; the piece belongs to none.
+    {"9 bytes", Truncated(9), HistoryState::TwoSessions, {Ended}, false},
+    {"switch-off before switch-on",
+     Bytes(HistoryRecord{Ended.switchOff, Ended.switchOn}),
+     HistoryState::TwoSessions,
+     {},
+     false},
+    {"negative switch-on",
+     Bytes(HistoryRecord{-60, Ended.switchOff}),
+     HistoryState::TwoSessions,
+     {},
+     false},
+    {"negative switch-off",
+     Bytes(HistoryRecord{Ended.switchOn, -1}),
+     HistoryState::TwoSessions,
+     {},
+     false},
+    {"switch-on that ends the history already",
+     Bytes(Ended),
+     HistoryState::EndsWithTheSession,
+     {},
+     false},
+    {"no History.dat", Bytes(Ended), HistoryState::Missing, {Ended}, false},
+    {"History.dat written by another program", Bytes(Ended), HistoryState::HeldByAWriter, {}, true},
+    {"History.dat read by another program", Bytes(Ended), HistoryState::HeldByAReader, {}, true},
+    {"History.dat on a full disk", Bytes(Ended), HistoryState::DiskFull, {}, true},
+    {"two sessions", Bytes(BothEnded), HistoryState::TwoSessions, {Ended, EndedLater}, false},
+    {"two sessions and a piece",
+     Joined(Bytes(BothEnded), {0x11, 0x22, 0x33}),
+     HistoryState::TwoSessions,
+     {Ended, EndedLater},
+     false},
+    {"a damaged record between two sessions",
+     Joined(Joined(Bytes(Ended), Bytes(HistoryRecord{Ended.switchOff, Ended.switchOn})),
+            Bytes(EndedLater)),
+     HistoryState::TwoSessions,
+     {Ended, EndedLater},
+     false},
+    {"two sessions, the first of them ending the history already",
+     Bytes(BothEnded),
+     HistoryState::EndsWithTheSession,
+     {EndedLater},
+     false},
+    {"two sessions, the second of them ending the history already",
+     Bytes(BothEnded),
+     HistoryState::EndsWithTheLaterSession,
+     {},
+     false},
+    {"two sessions, History.dat written by another program",
+     Bytes(BothEnded),
+     HistoryState::HeldByAWriter,
+     {},
      true},
-    {"History.dat read by another program", Bytes(Ended), HistoryState::HeldByAReader, false, true},
-    {"History.dat on a full disk", Bytes(Ended), HistoryState::DiskFull, false, true},
 };
 
 std::vector<HistoryRecord> HistoryBefore(HistoryState state) {
@@ -176,13 +229,23 @@ std::vector<HistoryRecord> HistoryBefore(HistoryState state) {
         // Appended by a shutdown that ended before it could remove the file;
         // the append took a later switch-off than the last counted minute.
         return {Earlier[0], Earlier[1], {Ended.switchOn, Ended.switchOff + 45}};
+    case HistoryState::EndsWithTheLaterSession:
+        return {Earlier[0], Earlier[1], Ended, {EndedLater.switchOn, EndedLater.switchOff + 45}};
     default:
         return {Earlier[0], Earlier[1]};
     }
 }
 
-// A viewing start while no recorder runs brings the ended session back before
-// it loads the history, so the list shows it.
+// The row of an appended session, as the list shows it.
+std::vector<std::string> RowOf(const HistoryRecord& session) {
+    if (session == EndedLater)
+        return {"Dienstag, 18.10.2011 - 07:00:00", "Dienstag, 18.10.2011 - 07:40:00"};
+    return {"Dienstag, 18.10.2011 - 06:30:00", "Dienstag, 18.10.2011 - 06:50:00"};
+}
+
+// A viewing start while no recorder runs brings the ended sessions back before
+// it loads the history, so the list shows them: each once, in the order they
+// began, a damaged record dropped and the valid ones kept.
 TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
     for (const EndedSessionCase& c : EndedSessions) {
         SCOPED_TRACE(c.name);
@@ -218,8 +281,7 @@ TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
         EXPECT_FALSE(headless::ScriptRanOut());
 
         std::vector<HistoryRecord> after = before;
-        if (c.appended)
-            after.push_back(Ended);
+        after.insert(after.end(), c.appended.begin(), c.appended.end());
         EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()), after);
         EXPECT_EQ(fs::exists(SessionFile()), c.fileStays);
         if (c.fileStays) {
@@ -229,17 +291,22 @@ TEST_F(HardEnd, TheNextStartBringsBackAnEndedSessionOnce) {
         if (c.history != HistoryState::HeldByAWriter) {
             EXPECT_EQ(rows, static_cast<int>(after.size()));
         }
-        if (c.appended) {
-            EXPECT_EQ(lastRow, (std::vector<std::string>{"Dienstag, 18.10.2011 - 06:30:00",
-                                                         "Dienstag, 18.10.2011 - 06:50:00"}));
+        if (!c.appended.empty()) {
+            EXPECT_EQ(lastRow, RowOf(c.appended.back()));
         }
     }
 }
 
 // The session brought back is on disk before its running session goes, in
-// either mode: a power cut between the two leaves one of them.
+// either mode: a power cut between the two leaves one of them. A recorder
+// replaces Session.dat with its own session, a viewing copy removes it.
 TEST_F(HardEnd, ABroughtBackSessionIsFlushedBeforeItsRunningSessionGoes) {
-    for (const std::string commandLine : {"\"Lumidor.exe\"", "\"Lumidor.exe\" /autorun"}) {
+    const struct {
+        std::string commandLine;
+        std::string sessionFileGoes;
+    } cases[] = {{"\"Lumidor.exe\"", "delete Session.dat"},
+                 {"\"Lumidor.exe\" /autorun", "replace Session.dat"}};
+    for (const auto& [commandLine, sessionFileGoes] : cases) {
         SCOPED_TRACE(commandLine);
         NewProcess(commandLine);
         testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
@@ -254,15 +321,15 @@ TEST_F(HardEnd, ABroughtBackSessionIsFlushedBeforeItsRunningSessionGoes) {
         });
         calls.resize(std::min<std::size_t>(calls.size(), 3));
         EXPECT_EQ(calls, (std::vector<std::string>{"write History.dat", "flush History.dat",
-                                                   "delete Session.dat"}));
+                                                   sessionFileGoes}));
     }
 }
 
 // A recording start brings the ended session back before it stores its own.
-// While History.dat cannot take it, the ended session keeps the file and the
-// run's own running session is not written over it; the shutdown appends both,
-// the earlier first.
-TEST_F(HardEnd, ARecordingStartNeverWritesItsSessionOverOneNotYetBroughtBack) {
+// While History.dat cannot take it, Session.dat keeps the ended session and
+// the run's own after it; the next counted minute or the shutdown appends
+// both, the earlier first.
+TEST_F(HardEnd, ARecordingStartKeepsItsSessionBehindOneNotYetBroughtBack) {
     for (const bool historyHeld : {false, true}) {
         SCOPED_TRACE(historyHeld ? "History.dat held at the start" : "History.dat free");
         NewProcess("\"Lumidor.exe\" /autorun");
@@ -271,22 +338,116 @@ TEST_F(HardEnd, ARecordingStartNeverWritesItsSessionOverOneNotYetBroughtBack) {
         if (historyHeld) {
             ASSERT_TRUE(headless::HoldFile(HistoryFile(), false));
         }
-        std::optional<HistoryRecord> afterAMinute;
+        std::vector<HistoryRecord> atTheStart;
+        std::vector<HistoryRecord> afterAMinute;
         DateValue closed = InvalidDate;
         headless::QueueStep([&] {
+            atTheStart = testing::ReadRunningSessions(data);
             Ticks(60);
-            afterAMinute = RunningSession();
+            afterAMinute = testing::ReadRunningSessions(data);
             headless::ReleaseHeldFiles();
             closed = testing::Now();
             headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
         EXPECT_EQ(RunLumidor(), 0);
-        const HistoryRecord runningAfterAMinute =
-            historyHeld ? Ended : HistoryRecord{Start, Start + 60};
+        std::vector<HistoryRecord> running = {{Start, Start}};
+        std::vector<HistoryRecord> runningAfterAMinute = {{Start, Start + 60}};
+        if (historyHeld) {
+            running.insert(running.begin(), Ended);
+            runningAfterAMinute.insert(runningAfterAMinute.begin(), Ended);
+        }
+        EXPECT_EQ(atTheStart, running);
         EXPECT_EQ(afterAMinute, runningAfterAMinute);
         EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()),
                   (std::vector<HistoryRecord>{Earlier[0], Earlier[1], Ended, {Start, closed}}));
         EXPECT_EQ(RunningSession(), std::nullopt);
+    }
+}
+
+// An earlier recorder's session that History.dat does not take at the start
+// (another program writes it), then this run's sessions, and a hard end at
+// every point after: every session is on disk all along, so the next start
+// brings each one back, in the order they began, once. History.dat comes free
+// at one of the points, where a counted minute brings in what waits.
+TEST_F(HardEnd, SessionsBehindAnEarlierOneThatCannotBeAppendedSurviveAHardEnd) {
+    enum class Point {
+        Started,
+        AfterAMinute,
+        AfterASuspend,
+        AfterTheResume,
+        AfterAMinuteOfTheNextSession,
+        AfterTheEndAsked,
+        AfterAMinuteWithHistoryFree,
+        AfterTheCloseWithHistoryHeld,
+    };
+    struct KilledRun {};
+    const Point points[] = {Point::Started,
+                            Point::AfterAMinute,
+                            Point::AfterASuspend,
+                            Point::AfterTheResume,
+                            Point::AfterAMinuteOfTheNextSession,
+                            Point::AfterTheEndAsked,
+                            Point::AfterAMinuteWithHistoryFree,
+                            Point::AfterTheCloseWithHistoryHeld};
+    for (const Point point : points) {
+        SCOPED_TRACE(static_cast<int>(point));
+        NewProcess("\"Lumidor.exe\" /autorun");
+        testing::WriteFileBytes(HistoryFile(), Bytes(Earlier));
+        testing::WriteFileBytes(SessionFile(), Bytes(Ended));
+        ASSERT_TRUE(headless::HoldFile(HistoryFile(), true));
+
+        // The sessions as the run leaves them on disk, the open one up to the
+        // moment last stored.
+        std::vector<HistoryRecord> sessions = {Ended, {Start, Start}};
+        auto endHere = [&](Point reached) {
+            if (reached == point)
+                throw KilledRun{};
+        };
+        headless::QueueStep([&] {
+            endHere(Point::Started);
+            testing::RunSeconds(90);
+            sessions.back().switchOff = Start + 60;
+            endHere(Point::AfterAMinute);
+            headless::RaiseSystemEvent(platform::SystemEventType::Suspend);
+            sessions.back().switchOff = testing::Now();
+            endHere(Point::AfterASuspend);
+            testing::AdvanceClock(3600);
+            testing::AdvanceUptime(3600);
+            headless::RaiseSystemEvent(platform::SystemEventType::Resume);
+            sessions.push_back({testing::Now(), testing::Now()});
+            endHere(Point::AfterTheResume);
+            testing::RunSeconds(30);
+            sessions.back().switchOff = testing::Now();
+            endHere(Point::AfterAMinuteOfTheNextSession);
+            testing::RunSeconds(10);
+            headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionAsked);
+            headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionCancelled);
+            sessions.back().switchOff = testing::Now();
+            endHere(Point::AfterTheEndAsked);
+            if (point == Point::AfterAMinuteWithHistoryFree)
+                headless::ReleaseHeldFiles();
+            testing::RunSeconds(50);
+            sessions.back().switchOff = testing::Now();
+            testing::RunSeconds(10);
+            endHere(Point::AfterAMinuteWithHistoryFree);
+            sessions.back().switchOff = testing::Now();
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
+        });
+        try {
+            RunLumidor();
+        } catch (const KilledRun&) {
+        }
+        headless::ReleaseHeldFiles();
+
+        NewProcess("\"Lumidor.exe\"");
+        testing::SetNow(Start + 7200);
+        headless::QueueStep(
+            [] { headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked); });
+        EXPECT_EQ(RunLumidor(), 0);
+        std::vector<HistoryRecord> history(std::begin(Earlier), std::end(Earlier));
+        history.insert(history.end(), sessions.begin(), sessions.end());
+        EXPECT_EQ(testing::ReadHistoryFile(HistoryFile()), history);
+        EXPECT_FALSE(fs::exists(SessionFile()));
     }
 }
 

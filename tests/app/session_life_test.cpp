@@ -40,6 +40,7 @@ enum class Step {
     EndAsked,        // Windows asks whether its session may end
     EndConfirmed,    // it ends
     EndCancelled,    // another program refused
+    SlowWrite,       // the next write takes seconds (a share that does not answer)
 };
 
 struct Action {
@@ -60,6 +61,8 @@ struct Case {
     std::optional<Stretch> running;             // Session.dat then
     std::vector<std::vector<std::string>> rows; // the history list then
     int minutes;                                // counted on Wednesday
+    // Seconds the computer slept while the program started, after the switch-on.
+    int asleepDuringStart = 0;
 };
 
 const std::string Row0800 = "Mittwoch, 19.10.2011 - 08:00:00";
@@ -183,6 +186,58 @@ const Case Cases[] = {
      std::nullopt,
      {{Row0800, Row0830}},
      0},
+    // The thread was busy in a file operation when Windows sent the suspend,
+    // and the computer slept all the same: the message comes after the wake.
+    {"a suspend handled after a gap of an hour",
+     {{Step::Run, 30},
+      {Step::Asleep, 3600},
+      {Step::Suspend},
+      {Step::ResumeAutomatic},
+      {Step::Run, 10}},
+     {{0, 30}},
+     Stretch{3630, 3630},
+     {{Row0800, Row0830}, {"Mittwoch, 19.10.2011 - 09:00:30", ""}},
+     0},
+    {"a suspend handled after a gap of an hour, and no resume message",
+     {{Step::Run, 30}, {Step::Asleep, 3600}, {Step::Suspend}, {Step::Run, 10}},
+     {{0, 30}},
+     Stretch{3631, 3631},
+     {{Row0800, Row0830}, {"Mittwoch, 19.10.2011 - 09:00:31", ""}},
+     0},
+    {"the end of the Windows session asked after a gap of an hour",
+     {{Step::Run, 30}, {Step::Asleep, 3600}, {Step::EndAsked}},
+     {{0, 30}},
+     Stretch{3630, 3630},
+     {{Row0800, Row0830}, {"Mittwoch, 19.10.2011 - 09:00:30", ""}},
+     0},
+    {"the end of the Windows session asked and confirmed after a gap of an hour",
+     {{Step::Run, 30}, {Step::Asleep, 3600}, {Step::EndAsked}, {Step::EndConfirmed}},
+     {{0, 30}, {3630, 3630}},
+     std::nullopt,
+     {{Row0800, Row0830}, {"Mittwoch, 19.10.2011 - 09:00:30", "Mittwoch, 19.10.2011 - 09:00:30"}},
+     0},
+    // The minute's own writes take 100 s: the ticks after them see no gap.
+    {"a tick blocked 100 s in its own write",
+     {{Step::Run, 59}, {Step::SlowWrite, 100}, {Step::Run, 31}},
+     {},
+     Stretch{0, 60},
+     {{Row0800, ""}},
+     1},
+    {"a tick blocked 100 s in its own write, then a suspend",
+     {{Step::Run, 59}, {Step::SlowWrite, 100}, {Step::Run, 1}, {Step::Suspend}},
+     {{0, 160}},
+     std::nullopt,
+     {{Row0800, "Mittwoch, 19.10.2011 - 08:02:40"}},
+     1},
+    // The first tick measures from the switch-on.
+    {"a sleep of an hour while the program starts",
+     {{Step::Run, 10}},
+     {{0, 0}},
+     Stretch{3601, 3601},
+     {{Row0800, Row0800}, {"Mittwoch, 19.10.2011 - 09:00:01", ""}},
+     0,
+     3600},
+    {"a start that took 90 s", {{Step::Run, 10}}, {}, Stretch{0, 0}, {{Row0800, ""}}, 0, 89},
 };
 
 void Play(const Action& action) {
@@ -220,6 +275,9 @@ void Play(const Action& action) {
         return;
     case Step::EndCancelled:
         headless::RaiseSystemEvent(platform::SystemEventType::EndOfSessionCancelled);
+        return;
+    case Step::SlowWrite:
+        headless::DelayNextWrite(action.seconds);
         return;
     }
 }
@@ -300,6 +358,11 @@ TEST_F(SessionLife, EachRunningStretchIsOneSession) {
             closed = testing::Now();
             headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
         });
+        if (c.asleepDuringStart > 0)
+            headless::WhenControlCreated(control::HistoryList, [&c] {
+                testing::AdvanceClock(c.asleepDuringStart);
+                testing::AdvanceUptime(c.asleepDuringStart);
+            });
         EXPECT_EQ(RunLumidor(), 0);
         EXPECT_FALSE(headless::ScriptRanOut());
 

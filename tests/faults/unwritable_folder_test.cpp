@@ -161,6 +161,159 @@ TEST(UnwritableFolder, NoNoticeWhileTheWindowsSessionEnds) {
     EXPECT_EQ(scene.Snapshot(), before);
 }
 
+// ---- a History.dat that cannot be written while its folder takes files -----------
+
+enum class HistoryFault { None, ReadOnly, HeldByAWriter, HeldByAReader, Missing };
+
+void StrikeHistory(const FaultScene& scene, HistoryFault fault) {
+    switch (fault) {
+    case HistoryFault::ReadOnly:
+        headless::RefuseWritesIn(scene.HistoryFile(), FileFailure::NoPermission);
+        break;
+    case HistoryFault::HeldByAWriter:
+        EXPECT_TRUE(headless::HoldFile(scene.HistoryFile(), true));
+        break;
+    case HistoryFault::HeldByAReader:
+        EXPECT_TRUE(headless::HoldFile(scene.HistoryFile(), false));
+        break;
+    case HistoryFault::Missing:
+        fs::remove(scene.HistoryFile());
+        break;
+    case HistoryFault::None:
+        break;
+    }
+}
+
+void HealHistory() {
+    headless::RefuseWritesIn({}, FileFailure::Other);
+    headless::ReleaseHeldFiles();
+}
+
+struct HistoryStartCase {
+    const char* name;
+    HistoryFault fault;
+    // An earlier recorder's session waits in Session.dat.
+    bool endedSessionWaits;
+    bool told;
+    std::string_view reason;
+};
+
+const HistoryStartCase HistoryStartCases[] = {
+    {"a read-only History.dat", HistoryFault::ReadOnly, false, true, NoPermissionReason},
+    {"History.dat written by another program", HistoryFault::HeldByAWriter, false, true, NoReason},
+    {"History.dat read by another program", HistoryFault::HeldByAReader, false, true, NoReason},
+    {"a read-only History.dat with an earlier session waiting", HistoryFault::ReadOnly, true, true,
+     NoPermissionReason},
+    {"no History.dat", HistoryFault::Missing, false, false, NoReason},
+    {"a History.dat that takes records", HistoryFault::None, false, false, NoReason},
+};
+
+// The folder takes the start's probe and Session.dat, so only opening
+// History.dat for writing tells; a missing one is not created for that. The run
+// records on, and its session lands once the file takes it.
+TEST(UnwritableFolder, ARecordingStartTellsOfAHistoryFileItCannotWrite) {
+    const HistoryRecord ended{DateFromFields(2011, 10, 19, 6, 30, 0),
+                              DateFromFields(2011, 10, 19, 6, 50, 0)};
+    for (const HistoryStartCase& c : HistoryStartCases) {
+        SCOPED_TRACE(c.name);
+        FaultScene scene(3);
+        if (c.endedSessionWaits) {
+            const auto bytes = EncodeHistoryRecord(ended);
+            WriteFileBytes(scene.RunningSessionFile(), {bytes.begin(), bytes.end()});
+        }
+        std::vector<HistoryRecord> history =
+            c.fault == HistoryFault::Missing ? std::vector<HistoryRecord>{} : scene.History();
+        bool historyAtStart = true;
+        DateValue switchOff = InvalidDate;
+        const DateValue switchOn = scene.RunRecording(
+            [&] {
+                historyAtStart = fs::exists(scene.HistoryFile());
+                HealHistory();
+                Ticks(Minute);
+                switchOff = Now();
+                headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
+            },
+            [&] { StrikeHistory(scene, c.fault); });
+
+        if (c.told)
+            ExpectOnlyNotice(scene.ShownMessages(),
+                             NoticeText(HistoryStartNotice, scene.HistoryFile(), c.reason));
+        else
+            EXPECT_TRUE(scene.ShownMessages().empty());
+        EXPECT_EQ(historyAtStart, c.fault != HistoryFault::Missing);
+        if (c.endedSessionWaits)
+            history.push_back(ended);
+        history.push_back({switchOn, switchOff});
+        EXPECT_EQ(scene.History(), history);
+        EXPECT_EQ(scene.WednesdayMinutes(), OldWednesdayMinutes + 1);
+        EXPECT_FALSE(fs::exists(scene.RunningSessionFile()));
+    }
+}
+
+struct HistoryStalledCase {
+    const char* name;
+    HistoryFault fault;
+    // Counted minutes after the session end whose append failed.
+    int minutesAfterTheEnd;
+    bool told;
+    std::string_view reason;
+};
+
+const HistoryStalledCase HistoryStalledCases[] = {
+    {"read-only from a suspend on, 3 minutes after it", HistoryFault::ReadOnly, 3, false,
+     NoPermissionReason},
+    {"read-only from a suspend on, 4 minutes after it", HistoryFault::ReadOnly, 4, true,
+     NoPermissionReason},
+    {"written by another program from a suspend on, 4 minutes after it",
+     HistoryFault::HeldByAWriter, 4, true, NoReason},
+    {"read by another program from a suspend on, 6 minutes after it", HistoryFault::HeldByAReader,
+     6, true, NoReason},
+};
+
+// A session end whose append fails counts as a counted minute left waiting, and
+// so does every counted minute while it waits: the fifth of them brings the
+// one notice of the run, naming History.dat. The sessions land once it takes
+// them, in order.
+TEST(UnwritableFolder, SessionsWaitingForHistoryFiveMinutesInARowAreTold) {
+    for (const HistoryStalledCase& c : HistoryStalledCases) {
+        SCOPED_TRACE(c.name);
+        FaultScene scene(3);
+        std::vector<HistoryRecord> history = scene.History();
+        std::size_t shownWhileWaiting = 9;
+        DateValue suspended = InvalidDate;
+        DateValue resumed = InvalidDate;
+        DateValue switchOff = InvalidDate;
+        const DateValue switchOn = scene.RunRecording([&] {
+            RunSeconds(Minute);
+            StrikeHistory(scene, c.fault);
+            RunSeconds(30);
+            suspended = Now();
+            headless::RaiseSystemEvent(platform::SystemEventType::Suspend);
+            AdvanceClock(3600);
+            AdvanceUptime(3600);
+            headless::RaiseSystemEvent(platform::SystemEventType::Resume);
+            resumed = Now();
+            RunSeconds(c.minutesAfterTheEnd * Minute);
+            shownWhileWaiting = headless::ShownMessages().size();
+            HealHistory();
+            RunSeconds(Minute);
+            switchOff = Now();
+            headless::RaiseSystemEvent(platform::SystemEventType::CloseAsked);
+        });
+
+        EXPECT_EQ(shownWhileWaiting, c.told ? 1u : 0u);
+        if (c.told)
+            ExpectOnlyNotice(scene.ShownMessages(),
+                             NoticeText(HistoryStalledNotice, scene.HistoryFile(), c.reason));
+        else
+            EXPECT_TRUE(scene.ShownMessages().empty());
+        history.push_back({switchOn, suspended});
+        history.push_back({resumed, switchOff});
+        EXPECT_EQ(scene.History(), history);
+        EXPECT_EQ(scene.WednesdayMinutes(), OldWednesdayMinutes + 2 + c.minutesAfterTheEnd);
+    }
+}
+
 // ---- minutes that keep waiting while recording ---------------------------------
 
 enum class RunningFault { DiskFull, WeeksTakenAway, WeekFileHeld, WriteProtected };

@@ -337,7 +337,7 @@ TEST_F(History, AnAppendedSessionNeverEndsBeforeItBegan) {
         SCOPED_TRACE(c.name);
         fs::remove(historyFile);
         start.recordingMode = true;
-        session.appended = false;
+        session = RecordingSession{};
         session.current = {Monday, InvalidDate};
         testing::SetNow(Monday + c.clockAtTheEnd);
         AppendSession(session, start);
@@ -368,11 +368,12 @@ TEST_F(History, AnAppendAfterADamagedTailKeepsTheRecordsAligned) {
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
 }
 
+// The session keeps the switch-off of its end, however late the append succeeds.
 TEST_F(History, AFailedAppendIsTriedAgainByTheNextShutdown) {
     testing::WriteFileBytes(historyFile, Encode(Sessions(0, 1)));
     start.recordingMode = true;
     session.current.switchOn = Session(1).switchOn;
-    testing::SetNow(Session(1).switchOff - 120);
+    testing::SetNow(Session(1).switchOff);
 
     // Another process writes the file: it cannot be opened.
     ASSERT_TRUE(headless::HoldFile(historyFile, true));

@@ -39,6 +39,31 @@ inline constexpr std::string_view LimitsNotSavedNotice =
     "geschrieben werden.<Grund>\r\n\r\nBeim nächsten Start gelten wieder die bisherigen "
     "Einstellungen.";
 
+// Sessions that History.dat does not take while its folder takes files: at a
+// recording start, and after five counted minutes.
+inline constexpr std::string_view HistoryStartNotice =
+    "Die Sitzungen werden nicht in den Verlauf eingetragen. Die Datei\r\n<Ordner>\r\nkann nicht "
+    "geschrieben werden.<Grund>\r\n\r\nLumidor zeichnet die Laufzeit weiter auf und trägt die "
+    "Sitzungen ein, sobald die Datei beschrieben werden kann.\r\n\r\nSo hilft es: Schließen Sie "
+    "das Programm, das die Datei geöffnet hält, oder heben Sie ihren Schreibschutz auf.";
+
+inline constexpr std::string_view HistoryStalledNotice =
+    "Seit 5 Minuten können die Sitzungen nicht in den Verlauf eingetragen werden. Die "
+    "Datei\r\n<Ordner>\r\nkann nicht geschrieben werden.<Grund>\r\n\r\nDie Sitzungen warten in "
+    "Session.dat und werden eingetragen, sobald die Datei wieder beschrieben werden kann. "
+    "Schließen Sie das Programm, das die Datei geöffnet hält, oder heben Sie ihren "
+    "Schreibschutz auf.";
+
+// Another program holds Recorder.lock open: "<Grund>" stands for the sentence
+// that names the programs where Windows names them.
+inline constexpr std::string_view ClaimHeldNotice =
+    "Seit 5 Minuten kann die Laufzeit nicht gespeichert werden. In den Ordner\r\n<Ordner>\r\n"
+    "schreibt Lumidor nicht, solange ein anderes Programm die Datei Recorder.lock darin geöffnet "
+    "hält.<Grund>\r\n\r\nDie Minuten warten im Speicher und werden gespeichert, sobald die "
+    "Datei frei ist; wird Lumidor vorher beendet, gehen sie verloren. So hilft es: Schließen Sie "
+    "das Programm, das die Datei geöffnet hält. Hält sie ein Dateiserver noch für einen "
+    "abgestürzten Computer offen, starten Sie diesen Computer neu.";
+
 // The reason sentences; none where Windows named no reason a user can act on.
 inline constexpr std::string_view NoPermissionReason = " Sie haben dort keine Schreibrechte.";
 inline constexpr std::string_view ReadOnlyReason = " Der Datenträger ist schreibgeschützt.";

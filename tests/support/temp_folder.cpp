@@ -56,6 +56,10 @@ std::vector<HistoryRecord> ReadHistoryFile(const std::filesystem::path& path) {
     return records;
 }
 
+std::vector<HistoryRecord> ReadRunningSessions(const std::filesystem::path& dataFolder) {
+    return ReadHistoryFile(dataFolder / "Session.dat");
+}
+
 std::optional<HistoryRecord> ReadRunningSession(const std::filesystem::path& dataFolder) {
     const std::filesystem::path file = dataFolder / "Session.dat";
     if (!std::filesystem::exists(file))

@@ -35,5 +35,7 @@ std::vector<HistoryRecord> ReadHistoryFile(const std::filesystem::path& path);
 // The running session file Session.dat of a data folder: nothing without the
 // file, an invalid record (both moments -1) for one that is not 8 bytes long.
 std::optional<HistoryRecord> ReadRunningSession(const std::filesystem::path& dataFolder);
+// Every whole record of Session.dat, in file order; none without the file.
+std::vector<HistoryRecord> ReadRunningSessions(const std::filesystem::path& dataFolder);
 
 } // namespace lumidor::testing

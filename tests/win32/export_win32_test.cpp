@@ -74,7 +74,7 @@ void AnswerTheExport(const fs::path& folder, UserAtTheExport& user) {
 }
 
 void Tick(int list, int item) {
-    HWND window = testing::ChildWithId(FindWindowW(L"LumidorMainWindow", nullptr), list);
+    HWND window = testing::ChildWithId(testing::OwnTopLevelWindow(L"LumidorMainWindow"), list);
     ASSERT_NE(window, nullptr);
     LVITEMW state{};
     state.stateMask = LVIS_STATEIMAGEMASK;

@@ -136,7 +136,7 @@ class IconOfTheToolkit : public ::testing::Test {
         setup.title = "Lumidor";
         setup.visible = false;
         ASSERT_TRUE(platform::CreateMainWindow(setup));
-        window = FindWindowW(L"LumidorMainWindow", nullptr);
+        window = testing::OwnTopLevelWindow(L"LumidorMainWindow");
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {

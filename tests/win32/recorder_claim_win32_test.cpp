@@ -1,7 +1,9 @@
 // The claim of a data folder is the file Data\Recorder.lock, held open without
-// sharing by the recorder: whoever holds it (another user's recorder, a copy on
-// another computer through a share) makes a second recorder end, and a lock
-// file that cannot be made does not keep a recorder from recording.
+// sharing by the recorder. A holder that does not answer as a recorder (a
+// backup, a file server's stale handle, a recorder out of reach) leaves a start
+// recording in memory, writing nothing into the folder, and that start answers
+// a later one as a recorder does; a lock file that cannot be made does not keep
+// a recorder from recording.
 #include "core/history_record.h"
 #include "tests/support/temp_folder.h"
 #include "tests/win32/win32_support.h"
@@ -44,16 +46,29 @@ TEST(RecorderClaim, AHeldLockFileEndsASecondRecorderAndOneThatCannotBeMadeDoesNo
     testing::StartedProcess blocked =
         testing::StartProgram(blockedProgram, L"/autorun", temp.path());
 
-    // Another user's recorder holds the lock file of this folder.
+    // Something that does not answer as a recorder holds the lock file of
+    // this folder: the start records with its icon, in memory only, and a
+    // later start finds it answering, shows its window and ends.
     const fs::path heldProgram = testing::InstallLumidorIn(temp / L"Gehalten");
     const fs::path heldData = temp / L"Gehalten" / L"Data";
     fs::create_directories(heldData);
-    HANDLE otherRecorder = HoldLockFile(heldData);
-    ASSERT_NE(otherRecorder, INVALID_HANDLE_VALUE);
-    testing::StartedProcess second = testing::StartProgram(heldProgram, L"/autorun", temp.path());
-    EXPECT_EQ(testing::WaitForExit(second), std::optional<DWORD>(0));
-    EXPECT_FALSE(fs::exists(heldData / L"Session.dat")) << "the second recorder recorded";
-    CloseHandle(otherRecorder);
+    HANDLE otherHolder = HoldLockFile(heldData);
+    ASSERT_NE(otherHolder, INVALID_HANDLE_VALUE);
+    testing::StartedProcess waiting = testing::StartProgram(heldProgram, L"/autorun", temp.path());
+    HWND waitingWindow = testing::WaitForMainWindow(waiting);
+    ASSERT_NE(waitingWindow, nullptr) << "the start ended";
+    EXPECT_TRUE(testing::WaitUntil([&] { return testing::HasNotificationIcon(waitingWindow); }));
+    EXPECT_FALSE(IsWindowVisible(waitingWindow));
+    testing::StartedProcess later = testing::StartProgram(heldProgram, L"/autorun", temp.path());
+    EXPECT_EQ(testing::WaitForExit(later), std::optional<DWORD>(0));
+    EXPECT_TRUE(testing::WaitUntil([&] { return IsWindowVisible(waitingWindow) != FALSE; }))
+        << "the waiting recorder did not answer the later start";
+    // Closed while the lock is still held: nothing of it reaches the folder.
+    PostMessageW(waitingWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(testing::WaitForExit(waiting), std::optional<DWORD>(0));
+    EXPECT_FALSE(fs::exists(heldData / L"Session.dat")) << "written while the lock was held";
+    EXPECT_FALSE(fs::exists(heldData / L"History.dat")) << "written while the lock was held";
+    CloseHandle(otherHolder);
 
     // Once it is free, the next recorder takes it and holds it while it runs;
     // the system lets go of it when the recorder is killed.

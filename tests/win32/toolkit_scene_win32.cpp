@@ -9,7 +9,7 @@ namespace lumidor::testing {
 namespace {
 
 HWND ControlWindow(int control) {
-    HWND mainWindow = FindWindowW(L"LumidorMainWindow", nullptr);
+    HWND mainWindow = OwnTopLevelWindow(L"LumidorMainWindow");
     return mainWindow != nullptr ? ChildWithId(mainWindow, control) : nullptr;
 }
 

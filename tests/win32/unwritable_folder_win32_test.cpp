@@ -1,8 +1,11 @@
 // Lumidor.exe in a program folder whose data folder cannot be written: a
 // recording start says so and records on, and ticking "Laufzeiten
-// aufzeichnen" places no shortcut.
+// aufzeichnen" places no shortcut. A History.dat that another program holds
+// is told as well, naming the file.
 #include "autostart/autostart.h"
 #include "core/control_numbers.h"
+#include "core/date.h"
+#include "core/history_record.h"
 #include "tests/support/expected_window.h"
 #include "tests/support/failure_notice_texts.h"
 #include "tests/support/temp_folder.h"
@@ -68,6 +71,36 @@ TEST(UnwritableFolder, ARecordingStartBesideAFileNamedDataSaysSoAndRunsOn) {
     EXPECT_TRUE(testing::HasNotificationIcon(window));
     EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
     EXPECT_EQ(testing::ReadFileBytes(data).size(), 11u);
+}
+
+// Another program holds History.dat open, shared with none, while the folder
+// takes every other file: the start names History.dat, records on, and the
+// session lands once the file is free.
+TEST(UnwritableFolder, ARecordingStartTellsOfAHistoryFileAnotherProgramHolds) {
+    testing::TempFolder temp;
+    const fs::path program = testing::InstallLumidorIn(temp / L"Verlauf gehalten");
+    const fs::path data = temp / L"Verlauf gehalten" / L"Data";
+    fs::create_directories(data);
+    const fs::path history = data / L"History.dat";
+    const auto earlier = EncodeHistoryRecord(
+        {DateFromFields(2011, 10, 18, 9, 0, 0), DateFromFields(2011, 10, 18, 11, 0, 0)});
+    testing::WriteFileBytes(history, {earlier.begin(), earlier.end()});
+    HANDLE holder = CreateFileW(history.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+
+    testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
+    HWND window = testing::WaitForMainWindow(process);
+    ASSERT_NE(window, nullptr);
+    HWND box = testing::WaitForDialogOf(process.info.dwProcessId, L"Lumidor");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageTextOf(box), testing::Wide(testing::NoticeText(testing::HistoryStartNotice,
+                                                                    history, testing::NoReason)));
+    EXPECT_TRUE(AnswerOk(box));
+    EXPECT_TRUE(StillRuns(process));
+    CloseHandle(holder);
+    EXPECT_EQ(CloseAndWait(process, window), std::optional<DWORD>(0));
+    EXPECT_EQ(testing::ReadHistoryFile(history).size(), 2u);
 }
 
 // A program folder that refuses new folders, where this machine lets a test

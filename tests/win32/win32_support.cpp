@@ -110,6 +110,10 @@ HWND MainWindowOf(const StartedProcess& process) {
 
 } // namespace
 
+HWND OwnTopLevelWindow(const wchar_t* windowClass, const wchar_t* title) {
+    return TopLevelWindowOf(GetCurrentProcessId(), windowClass, title, false);
+}
+
 HWND WaitForMainWindow(const StartedProcess& process) {
     HWND window = nullptr;
     // The export button is the last control the start builds.

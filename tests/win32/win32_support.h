@@ -64,6 +64,10 @@ HWND WaitForMainWindow(const StartedProcess& process);
 // Lumidor's main window as soon as it exists, before the start has built
 // anything in it: for what a message does to a program still starting.
 HWND WaitForBareMainWindow(const StartedProcess& process);
+// A top-level window of this process with this class, and this title unless
+// nullptr, hidden or not: the toolkit's own, never one of a Lumidor.exe that a
+// test runs meanwhile. Nullptr for none.
+HWND OwnTopLevelWindow(const wchar_t* windowClass, const wchar_t* title = nullptr);
 // The tab panel of a built main window.
 HWND TabPanelOf(HWND mainWindow);
 // A dialog box of the process (a message box, the folder browser) with this

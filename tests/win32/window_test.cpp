@@ -90,7 +90,7 @@ class Window : public ::testing::Test {
         app.start.programFile = testing::LumidorExe();
         app.charts.ChartImage = MakeImage(ChartImageWidth, ChartImageHeight);
         ASSERT_TRUE(BuildMainWindow(app));
-        mainWindow = FindWindowW(L"LumidorMainWindow", L"Quorrel - Lumidor 1.2.2");
+        mainWindow = testing::OwnTopLevelWindow(L"LumidorMainWindow", L"Quorrel - Lumidor 1.2.2");
         ASSERT_NE(mainWindow, nullptr);
         children = ChildrenById(mainWindow);
         dpi = platform::WindowDpi();
@@ -104,7 +104,7 @@ class Window : public ::testing::Test {
     }
     void TearDown() override {
         platform::ReleaseToolkit();
-        EXPECT_EQ(FindWindowW(L"LumidorMainWindow", nullptr), nullptr);
+        EXPECT_EQ(testing::OwnTopLevelWindow(L"LumidorMainWindow"), nullptr);
     }
 
     // The toolkit's next event; a close, which no test waits for in vain, once
@@ -1002,7 +1002,7 @@ TEST_F(Window, TimersTickInTheEventLoopAndInsideMessageBoxes) {
     } watch;
     const platform::TimerId timer = platform::StartTimer(20, [&watch] {
         ++watch.ticks;
-        HWND box = FindWindowW(L"#32770", L"Lumidor");
+        HWND box = testing::OwnTopLevelWindow(L"#32770", L"Lumidor");
         if (box == nullptr)
             return;
         if (++watch.ticksInBox == 3) {
