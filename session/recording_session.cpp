@@ -76,7 +76,7 @@ void EndSessionAt(RecordingSession& session, const StartValues& start, DateValue
     session.current.switchOff = moment;
     session.ended.push_back({session.current, false, false});
     session.state = next;
-    ShowSwitchOff(session.row, moment);
+    ShowSessionEnd(session.row, session.current, SessionEnd::Unknown);
     RetryEndedSessions(session, start.DataFolder);
     if (!session.waitsForClaim && SessionsWaitForHistory(session.ended))
         ++session.unstoredEnds;

@@ -102,8 +102,17 @@ inline constexpr auto ControlLayouts = [] {
 }();
 
 inline constexpr std::string_view ViewSelectorItems[] = {"Tage", "Monate"};
-inline constexpr std::string_view HistorySecondColumn = "PC ausgeschaltet";
-inline constexpr int HistorySecondColumnWidth = 178;
+// The history list's columns after its first: the switch-off, then how long
+// the session ran and how it ended.
+struct ListColumn {
+    std::string_view title;
+    int width;
+};
+inline constexpr std::array<ListColumn, 3> HistoryFurtherColumns{{
+    {"PC ausgeschaltet", 178},
+    {"Dauer", 45},
+    {"Ende", 115},
+}};
 
 // The status bar text for each tab; every one begins with a blank.
 inline constexpr std::array<std::string_view, TabCount> StatusTexts{

@@ -31,8 +31,9 @@ void CreateTabControls(int tab, int dpi) {
             platform::SetControlState(layout.number, 0);
             break;
         case control::HistoryList:
-            platform::AddColumn(layout.number, ui::HistorySecondColumn,
-                                platform::ScaleToDpi(ui::HistorySecondColumnWidth, dpi));
+            for (const ui::ListColumn& column : ui::HistoryFurtherColumns)
+                platform::AddColumn(layout.number, column.title,
+                                    platform::ScaleToDpi(column.width, dpi));
             break;
         case control::AutostartCheckbox:
             platform::SetControlState(layout.number, IsAutostartEnabled() ? 1 : 0);

@@ -40,7 +40,9 @@ void LayOutForWindowDpi(ChartSurfaces& charts, const std::filesystem::path& data
         if (layout.columnWidth > 0)
             platform::SetColumnWidth(layout.number, 0, ScaleToDpi(layout.columnWidth, dpi));
     }
-    platform::SetColumnWidth(control::HistoryList, 1, ScaleToDpi(HistorySecondColumnWidth, dpi));
+    for (std::size_t column = 0; column < HistoryFurtherColumns.size(); ++column)
+        platform::SetColumnWidth(control::HistoryList, static_cast<int>(column) + 1,
+                                 ScaleToDpi(HistoryFurtherColumns[column].width, dpi));
     FitChartViewToDpi(charts, dpi);
     if (charts.chartShown)
         ShowSelectedChart(charts, dataFolder);

@@ -5,6 +5,7 @@
 #include "core/control_numbers.h"
 #include "core/date_text.h"
 #include "history/history_file.h"
+#include "history/session_ends.h"
 #include "platform/headless/headless.h"
 #include "platform/toolkit.h"
 #include "session/recording_session.h"
@@ -62,6 +63,8 @@ void CreateHistoryControls() {
             {control::HistoryList, platform::ControlKind::ReportList, 2, 0, 0, 400, 300, ""})) {
         platform::AddColumn(control::HistoryList, "PC eingeschaltet", 200);
         platform::AddColumn(control::HistoryList, "PC ausgeschaltet", 200);
+        platform::AddColumn(control::HistoryList, "Dauer", 45);
+        platform::AddColumn(control::HistoryList, "Ende", 115);
     }
     platform::CreateControl(
         {control::HistoryLimitField, platform::ControlKind::SpinField, 3, 0, 0, 50, 20, ""});
@@ -296,6 +299,77 @@ TEST(HistoryWithAMissingControl, NeverShrinksTheFile) {
         EXPECT_EQ(testing::ReadFileBytes(temp / "Data" / "History.dat"), original);
     }
     headless::Reset();
+}
+
+// Beside its two moments each row tells how long the session ran and how it
+// ended, as far as SessionEnds.dat knows; the trim takes the notes of the
+// sessions it drops out of that file too, whatever state the file is in.
+TEST_F(History, RowsTellDurationAndEndAndTheTrimKeepsTheEndsInStep) {
+    const fs::path endsFile = temp / "Data" / "SessionEnds.dat";
+    const auto note = [](DateValue switchOn, std::uint8_t end) {
+        std::vector<std::uint8_t> bytes(8, 0);
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(switchOn) >> (8 * i));
+        bytes[4] = end;
+        return bytes;
+    };
+    const auto notes = [&](int first, int count) {
+        std::vector<std::uint8_t> bytes;
+        for (int i = first; i < first + count; ++i) {
+            const auto one = note(Session(i).switchOn, static_cast<std::uint8_t>(1 + i % 6));
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        return bytes;
+    };
+    const std::string ends[] = {"Heruntergefahren", "Abgemeldet",       "Energiesparmodus",
+                                "Angehalten",       "Programm beendet", "Unerwartet beendet"};
+    struct EndsCase {
+        std::string_view name;
+        std::optional<std::vector<std::uint8_t>> file; // none: no file
+        int firstNoted;                                // the oldest session with a note
+        std::optional<std::vector<std::uint8_t>> after;
+    };
+    std::vector<std::uint8_t> damaged = notes(2, 3);
+    damaged.insert(damaged.end(), {7, 7, 7});
+    const EndsCase cases[] = {
+        {"notes of every session, and of the dropped ones", notes(0, 5), 0, notes(2, 3)},
+        {"notes of the newest sessions only", notes(3, 2), 3, notes(3, 2)},
+        {"a damaged file", damaged, 2, notes(2, 3)},
+        {"notes of sessions still to come into the file", notes(2, 5), 2, notes(2, 5)},
+        {"no file", std::nullopt, 5, std::nullopt},
+    };
+    for (const EndsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::WriteFileBytes(historyFile, Encode(Sessions(0, 5)));
+        fs::remove(endsFile);
+        if (c.file)
+            testing::WriteFileBytes(endsFile, *c.file);
+        SetLimit(3);
+        platform::ClearItems(control::HistoryList);
+        LoadAndTrimHistory(start.DataFolder, true);
+        ASSERT_EQ(platform::ItemCount(control::HistoryList), 3);
+        for (int row = 0; row < 3; ++row) {
+            const int i = row + 2;
+            EXPECT_EQ(platform::CellText(control::HistoryList, row, 2), "1:25");
+            EXPECT_EQ(platform::CellText(control::HistoryList, row, 3),
+                      i >= c.firstNoted ? ends[i % 6] : "");
+        }
+        EXPECT_EQ(FileBytes(), Encode(Sessions(2, 3)));
+        if (c.after)
+            EXPECT_EQ(testing::ReadFileBytes(endsFile), *c.after);
+        else
+            EXPECT_FALSE(fs::exists(endsFile));
+    }
+
+    // The running session's row, and its end once it ends.
+    const int row = AddStartRow(Session(5).switchOn);
+    EXPECT_EQ(platform::CellText(control::HistoryList, row, 2), "");
+    EXPECT_EQ(platform::CellText(control::HistoryList, row, 3), "läuft");
+    ShowSessionEnd(row, Session(5), SessionEnd::Standstill);
+    EXPECT_EQ(platform::CellText(control::HistoryList, row, 1), SessionLabel(Session(5).switchOff));
+    EXPECT_EQ(platform::CellText(control::HistoryList, row, 2), "1:25");
+    EXPECT_EQ(platform::CellText(control::HistoryList, row, 3), "Angehalten");
 }
 
 TEST_F(History, ARecordingSessionAppendsOneRecordWhenItEnds) {

@@ -107,9 +107,10 @@ struct Column {
     int width;
 };
 
-// The columns of the lists: the history list (23) and the two export lists (32, 34).
-inline constexpr std::array<Column, 2> HistoryColumns{
-    {{"PC eingeschaltet", 178}, {"PC ausgeschaltet", 178}}};
+// The columns of the lists: the history list (23), its two described columns
+// first, and the two export lists (32, 34).
+inline constexpr std::array<Column, 4> HistoryColumns{
+    {{"PC eingeschaltet", 178}, {"PC ausgeschaltet", 178}, {"Dauer", 45}, {"Ende", 115}}};
 inline constexpr Column ExportListColumn{"", 150};
 
 // The view selector's items (19), the first selected at start.

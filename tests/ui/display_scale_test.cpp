@@ -69,9 +69,10 @@ class DisplayScale : public testing::UiFixture {
                       ScaledRect(want.x, want.y, want.width, want.height, dpi))
                 << "control " << want.number;
         }
-        EXPECT_EQ(headless::FindControl(control::HistoryList)->columnWidths,
-                  (std::vector{Scaled(expected::HistoryColumns[0].width, dpi),
-                               Scaled(expected::HistoryColumns[1].width, dpi)}));
+        std::vector<int> historyWidths;
+        for (const expected::Column& column : expected::HistoryColumns)
+            historyWidths.push_back(Scaled(column.width, dpi));
+        EXPECT_EQ(headless::FindControl(control::HistoryList)->columnWidths, historyWidths);
         for (int list : {control::WeekExportList, control::YearExportList})
             EXPECT_EQ(headless::FindControl(list)->columnWidths,
                       (std::vector{Scaled(expected::ExportListColumn.width, dpi)}));

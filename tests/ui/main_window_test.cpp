@@ -86,11 +86,14 @@ TEST_F(MainWindow, ControlsStartWithTheirItemsColumnsAndStates) {
     EXPECT_EQ(ControlState(control::PeriodSelector), -1);
 
     const headless::Control* history = headless::FindControl(control::HistoryList);
-    EXPECT_EQ(history->columnTitles,
-              (std::vector<std::string>{std::string(expected::HistoryColumns[0].title),
-                                        std::string(expected::HistoryColumns[1].title)}));
-    EXPECT_EQ(history->columnWidths, (std::vector<int>{expected::HistoryColumns[0].width,
-                                                       expected::HistoryColumns[1].width}));
+    std::vector<std::string> titles;
+    std::vector<int> widths;
+    for (const expected::Column& column : expected::HistoryColumns) {
+        titles.emplace_back(column.title);
+        widths.push_back(column.width);
+    }
+    EXPECT_EQ(history->columnTitles, titles);
+    EXPECT_EQ(history->columnWidths, widths);
     for (int list : {control::WeekExportList, control::YearExportList}) {
         const headless::Control* exportList = headless::FindControl(list);
         EXPECT_EQ(exportList->columnTitles,

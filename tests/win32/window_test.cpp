@@ -308,7 +308,8 @@ TEST_F(Window, ListsSpinFieldsAndDropDownListsAsTheKindsAsk) {
     EXPECT_EQ(history & (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT),
               DWORD(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
     const std::pair<int, std::vector<std::pair<std::wstring, int>>> columns[] = {
-        {control::HistoryList, {{L"PC eingeschaltet", 178}, {L"PC ausgeschaltet", 178}}},
+        {control::HistoryList,
+         {{L"PC eingeschaltet", 178}, {L"PC ausgeschaltet", 178}, {L"Dauer", 45}, {L"Ende", 115}}},
         {control::WeekExportList, {{L"", 150}}},
         {control::YearExportList, {{L"", 150}}},
     };
