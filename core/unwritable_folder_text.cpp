@@ -11,8 +11,9 @@ std::string PathText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-// Nothing where Windows named no reason a user could act on.
-std::string_view ReasonText(platform::FileFailure why) {
+} // namespace
+
+std::string_view FailureReasonText(platform::FileFailure why) {
     switch (why) {
     case platform::FileFailure::NoPermission:
         return " Sie haben dort keine Schreibrechte.";
@@ -28,6 +29,8 @@ std::string_view ReasonText(platform::FileFailure why) {
     return "";
 }
 
+namespace {
+
 // What helps when History.dat cannot be written while its folder takes files.
 constexpr std::string_view FreeTheHistoryFile =
     "Schließen Sie das Programm, das die Datei geöffnet hält, oder heben Sie ihren "
@@ -38,7 +41,7 @@ std::string Unwritable(std::string_view what, const FolderFailure& failure) {
     text += "\r\n";
     text += PathText(failure.folder);
     text += "\r\nkann nicht geschrieben werden.";
-    text += ReasonText(failure.why);
+    text += FailureReasonText(failure.why);
     return text;
 }
 

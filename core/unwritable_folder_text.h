@@ -6,9 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumidor {
+
+// The sentence of why a folder or file cannot be written, with its leading
+// blank; empty where Windows named no reason a user could act on.
+std::string_view FailureReasonText(platform::FileFailure why);
 
 // A recording start that could not create its folders or store its session,
 // or that cannot write History.dat (a failure that names a file).

@@ -1,5 +1,8 @@
 #include "reports/csv_files.h"
 
+#include "core/unwritable_folder_text.h"
+#include "reports/html_export.h"
+
 #include <cstdint>
 #include <span>
 
@@ -7,25 +10,12 @@ namespace lumidor {
 
 namespace {
 
-// The export's own failure message, which this one extends.
-constexpr std::string_view ExportFailedLine = "Daten konnten nicht exportiert werden!";
-
-// The same words as the messages about folders that cannot be written.
+// The same words as the messages about folders that cannot be written. Where
+// Windows names no other reason, the file is most often open in a
+// spreadsheet, which keeps it from being replaced.
 std::string_view ReasonSentence(platform::FileFailure why) {
-    switch (why) {
-    case platform::FileFailure::NoPermission:
-        return " Sie haben dort keine Schreibrechte.";
-    case platform::FileFailure::ReadOnly:
-        return " Der Datenträger ist schreibgeschützt.";
-    case platform::FileFailure::DiskFull:
-        return " Der Datenträger ist voll.";
-    case platform::FileFailure::NotFound:
-        return " Der Ordner oder ein Teil seines Pfades fehlt.";
-    case platform::FileFailure::Other:
-        break;
-    }
-    // Where Windows names no other reason, the file is most often open in a
-    // spreadsheet, which keeps it from being replaced.
+    if (const std::string_view reason = FailureReasonText(why); !reason.empty())
+        return reason;
     return " Ist sie in einem anderen Programm geöffnet, etwa in einer Tabellenkalkulation? "
            "Dann schließen Sie sie dort und exportieren Sie noch einmal.";
 }
@@ -58,7 +48,7 @@ std::optional<CsvFailure> WriteCsvFiles(const std::filesystem::path& exportFolde
 }
 
 std::string CsvFailureMessage(const CsvFailure& failure) {
-    std::string text(ExportFailedLine);
+    std::string text(ExportFailedMessage);
     text += "\r\nDie Datei \"";
     text += failure.fileName;
     text += "\" kann nicht geschrieben werden.";

@@ -330,8 +330,11 @@ TEST_F(HtmlExport, ADocumentThatCannotBeWrittenIsReportedAndTheOldOneKept) {
 
     // A disk that fills up while the document is written: not a success.
     const auto chartSize = static_cast<long long>(fs::file_size(Png("2011-5")));
+    // The table beside it is written first, and whole.
+    const auto tableSize =
+        static_cast<long long>(fs::file_size(exportFolder / "Lumidor Wochen.csv"));
     fs::remove(Png("2011-5"));
-    headless::SetWriteBudget(chartSize + 100);
+    headless::SetWriteBudget(chartSize + tableSize + 100);
     Export();
     headless::SetWriteBudget(-1);
     ExpectMessage(2, "Daten konnten nicht exportiert werden!", platform::MessageIcon::Error);
@@ -446,6 +449,81 @@ TEST_F(HtmlExport, HistoryRowsComeFromWholeRecordsOnly) {
               ExportHistoryRow(many[999]));
 
     EXPECT_EQ(HistoryRowsHtml(temp / "nowhere" / ""), "");
+}
+
+// Beside the page, the export writes its tables for a spreadsheet: one file
+// per table the page shows, none for a table it does not, with the ends of the
+// sessions as the history list tells them. A file a spreadsheet holds open
+// fails the export with its name; the page is then not replaced.
+TEST_F(HtmlExport, TheTablesGoBesideThePageAsCsvFiles) {
+    WriteWeek("2011-10", {60, 0, 0, 0, 0, 0, 0});
+    WriteWeek("2011-9", {0, 30, 0, 0, 0, 0, 0});
+    WriteYear("2011", {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12000});
+    const DateValue on = DateFromFields(2011, 3, 7, 8, 15, 0);
+    WriteHistory({{on, on + 3600}, {on + 7200, on + 7200 + 90}});
+    // The first session ended with a sleep; of the second nothing is known.
+    testing::WriteFileBytes(dataFolder / "SessionEnds.dat",
+                            {static_cast<std::uint8_t>(on), static_cast<std::uint8_t>(on >> 8),
+                             static_cast<std::uint8_t>(on >> 16),
+                             static_cast<std::uint8_t>(on >> 24), 3, 0, 0, 0});
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string weeks = bom + "Jahr;KW;Montag;Dienstag;Mittwoch;Donnerstag;Freitag;Samstag;"
+                                    "Sonntag;Summe\r\n"
+                                    "2011;9;0;30;0;0;0;0;0;30\r\n"
+                                    "2011;10;60;0;0;0;0;0;0;60\r\n";
+    const std::string years = bom + "Jahr;Januar;Februar;März;April;Mai;Juni;Juli;August;September;"
+                                    "Oktober;November;Dezember;Summe\r\n"
+                                    "2011;100;0;0;0;0;0;0;0;0;0;0;12000;12100\r\n";
+    const std::string sessions = bom +
+                                 "Eingeschaltet;Ausgeschaltet;Minuten;Ende\r\n"
+                                 "07.03.2011 08:15:00;07.03.2011 09:15:00;60;Energiesparmodus\r\n"
+                                 "07.03.2011 10:15:00;07.03.2011 10:16:30;1;\r\n";
+    const auto csv = [this](const char* name) {
+        return fs::exists(exportFolder / name)
+                   ? std::optional<std::string>(Text(testing::ReadFileBytes(exportFolder / name)))
+                   : std::nullopt;
+    };
+    FillExportLists();
+
+    // Only the weeks ticked: only their table.
+    Tick(control::WeekExportList, "2011-9");
+    Tick(control::WeekExportList, "2011-10");
+    Export();
+    ExpectOnlyMessage("Daten wurden exportiert!", platform::MessageIcon::Information);
+    EXPECT_EQ(csv("Lumidor Wochen.csv"), weeks);
+    EXPECT_EQ(csv("Lumidor Jahre.csv"), std::nullopt);
+    EXPECT_EQ(csv("Lumidor Verlauf.csv"), std::nullopt);
+    const std::string pageOfWeeks = Document();
+
+    // All three, the same page as without the tables.
+    Tick(control::YearExportList, "2011");
+    IncludeHistory();
+    Export();
+    ExpectMessage(2, "Daten wurden exportiert!", platform::MessageIcon::Information);
+    EXPECT_EQ(csv("Lumidor Wochen.csv"), weeks);
+    EXPECT_EQ(csv("Lumidor Jahre.csv"), years);
+    EXPECT_EQ(csv("Lumidor Verlauf.csv"), sessions);
+    const std::string page = Document();
+    EXPECT_NE(page, pageOfWeeks);
+    EXPECT_EQ(page.find("csv"), std::string::npos) << "the page names no table";
+
+    // A spreadsheet holds the year table open.
+    testing::WriteFileText(exportFolder / "Lumidor Jahre.csv", "in use");
+    testing::WriteFileText(DocumentFile(), "earlier export");
+    ASSERT_TRUE(headless::HoldFile(exportFolder / "Lumidor Jahre.csv", false));
+    Export();
+    headless::ReleaseHeldFiles();
+    ExpectMessage(3,
+                  "Daten konnten nicht exportiert werden!\r\nDie Datei \"Lumidor Jahre.csv\" kann "
+                  "nicht geschrieben werden. Ist sie in einem anderen Programm geöffnet, etwa in "
+                  "einer Tabellenkalkulation? Dann schließen Sie sie dort und exportieren Sie noch "
+                  "einmal.",
+                  platform::MessageIcon::Error);
+    EXPECT_EQ(csv("Lumidor Wochen.csv"), weeks);
+    EXPECT_EQ(csv("Lumidor Jahre.csv"), "in use");
+    EXPECT_EQ(csv("Lumidor Verlauf.csv"), sessions);
+    EXPECT_EQ(Document(), "earlier export");
+    EXPECT_FALSE(fs::exists(exportFolder / "Lumidor Jahre.csv.new"));
 }
 
 } // namespace

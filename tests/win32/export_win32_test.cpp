@@ -149,6 +149,24 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
         EXPECT_EQ(Prefix(exportFolder / L"Images" / image, 8), signature) << image;
     EXPECT_FALSE(fs::exists(exportFolder / L"Images" / L"2011-41.png"));
 
+    // The tables beside the page, as the usage files and History.dat hold
+    // them: the week of 2011-42 (a period of no name the program gives a week
+    // file has no row), the year 2011, the one session with no end known.
+    const auto csv = [&](const wchar_t* name) {
+        const std::vector<std::uint8_t> bytes = testing::ReadFileBytes(exportFolder / name);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(csv(L"Lumidor Wochen.csv"),
+              "\xEF\xBB\xBFJahr;KW;Montag;Dienstag;Mittwoch;Donnerstag;Freitag;Samstag;Sonntag;"
+              "Summe\r\n2011;42;60;120;185;0;30;600;1440;2435\r\n");
+    EXPECT_EQ(csv(L"Lumidor Jahre.csv"),
+              "\xEF\xBB\xBFJahr;Januar;Februar;M\xC3\xA4rz;April;Mai;Juni;Juli;August;September;"
+              "Oktober;November;Dezember;Summe\r\n"
+              "2011;600;1200;0;3000;6000;9000;12000;20000;100;5000;7000;44640;107940\r\n");
+    EXPECT_EQ(csv(L"Lumidor Verlauf.csv"), "\xEF\xBB\xBF"
+                                           "Eingeschaltet;Ausgeschaltet;Minuten;Ende\r\n"
+                                           "19.10.2011 08:15:00;19.10.2011 17:40:05;565;\r\n");
+
     // Kept for a look at the page and its charts.
     const fs::path kept = testing::ArtifactsFolder() / L"export";
     fs::remove_all(kept);
