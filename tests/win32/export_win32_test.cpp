@@ -162,7 +162,7 @@ TEST(Win32Export, ThroughTheFolderBrowserAndTheMessageBox) {
     EXPECT_EQ(csv(L"Lumidor Jahre.csv"),
               "\xEF\xBB\xBFJahr;Januar;Februar;M\xC3\xA4rz;April;Mai;Juni;Juli;August;September;"
               "Oktober;November;Dezember;Summe\r\n"
-              "2011;600;1200;0;3000;6000;9000;12000;20000;100;5000;7000;44640;107940\r\n");
+              "2011;600;1200;0;3000;6000;9000;12000;20000;100;5000;7000;44640;108540\r\n");
     EXPECT_EQ(csv(L"Lumidor Verlauf.csv"), "\xEF\xBB\xBF"
                                            "Eingeschaltet;Ausgeschaltet;Minuten;Ende\r\n"
                                            "19.10.2011 08:15:00;19.10.2011 17:40:05;565;\r\n");
