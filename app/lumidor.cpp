@@ -129,7 +129,7 @@ void RunStartedApp(App& app) {
     // A quit message, or a failure to get the next message, ends the loop
     // without a close: the session and the settings must be kept all the same.
     if (!app.phase.shutdownRan)
-        RunShutdownSequence(app);
+        RunShutdownSequence(app, SessionEnd::Closed);
     // No minute is counted once the run is over.
     if (app.phase.timer != 0) {
         platform::StopTimer(app.phase.timer);

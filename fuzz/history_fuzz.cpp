@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
 
     AddStartRow(session.current.switchOn);
-    AppendSession(session, start);
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
+    AppendSession(session, start, SessionEnd::Closed);
     // One record, after the last whole one.
     if (std::filesystem::file_size(file) != kept / 8 * 8 + 8)
         __builtin_trap();

@@ -1,6 +1,7 @@
 #include "history/ended_session.h"
 
 #include "history/history_file.h"
+#include "history/session_ends.h"
 #include "platform/files.h"
 #include "recording/running_session.h"
 
@@ -30,6 +31,16 @@ std::optional<int> LastOneInHistory(const std::filesystem::path& file,
     return -1;
 }
 
+// A session of an earlier recorder that ended the hard way keeps a note of its
+// own end, made before a failed append; one the run ended itself is noted as
+// it ended.
+void NoteEnd(const EndedSession& session, const std::filesystem::path& dataFolder) {
+    if (session.fromSessionFile)
+        NoteSessionEnd(dataFolder, session.record.switchOn, SessionEnd::HardEnd, false);
+    else if (session.end != SessionEnd::Unknown)
+        NoteSessionEnd(dataFolder, session.record.switchOn, session.end);
+}
+
 } // namespace
 
 bool SessionsWaitForHistory(const std::vector<EndedSession>& ended) {
@@ -54,6 +65,7 @@ bool BringIntoHistory(std::vector<EndedSession>& ended, const std::filesystem::p
     for (std::size_t at = 0; at < ended.size(); ++at) {
         if (ended[at].inHistoryFile)
             continue;
+        NoteEnd(ended[at], dataFolder);
         const AppendOutcome outcome = AppendHistoryRecord(file, ended[at].record);
         if (outcome == AppendOutcome::NotWritten)
             break;
@@ -71,7 +83,7 @@ std::vector<EndedSession> EndedSessionsOf(const std::vector<HistoryRecord>& reco
     std::vector<EndedSession> ended;
     ended.reserve(records.size());
     for (const HistoryRecord& record : records)
-        ended.push_back({record, false, true});
+        ended.push_back({record, false, true, SessionEnd::Unknown});
     return ended;
 }
 

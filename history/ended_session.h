@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/history_record.h"
+#include "core/session_end.h"
 
 #include <filesystem>
 #include <vector>
@@ -22,9 +23,15 @@ struct EndedSession {
     // Read from Session.dat, as an earlier run left it: History.dat may hold
     // it already. A run knows what became of its own sessions.
     bool fromSessionFile = false;
+    // How it ended, as far as the run knows; one read from Session.dat ended
+    // with the hard end of its recorder, unless its own end was noted.
+    SessionEnd end = SessionEnd::Unknown;
 };
 
-// Brings the ended sessions, oldest first, into History.dat. When the last
+// Brings the ended sessions, oldest first, into History.dat, each after the
+// note of how it ended in SessionEnds.dat: an end between the two files leaves
+// the right note for the session that the next start brings in, or an empty
+// cell, never a wrong one. When the last
 // record of History.dat has the switch-on of one read from Session.dat, that
 // one and every one before it are in the file already (an end came between an
 // append and the rewrite of Session.dat); the ones after it are appended in

@@ -72,11 +72,11 @@ void NoteRunning(RecordingSession& session, DateValue moment, std::int64_t uptim
 // into History.dat in the order they began, its switch-off is shown in its row,
 // and Session.dat follows. One that History.dat cannot take counts for the watch.
 void EndSessionAt(RecordingSession& session, const StartValues& start, DateValue moment,
-                  SessionState next) {
+                  SessionState next, SessionEnd end) {
     session.current.switchOff = moment;
-    session.ended.push_back({session.current, false, false});
+    session.ended.push_back({session.current, false, false, end});
     session.state = next;
-    ShowSessionEnd(session.row, session.current, SessionEnd::Unknown);
+    ShowSessionEnd(session.row, session.current, end);
     RetryEndedSessions(session, start.DataFolder);
     if (!session.waitsForClaim && SessionsWaitForHistory(session.ended))
         ++session.unstoredEnds;
@@ -110,7 +110,8 @@ void FollowRunningTime(RecordingSession& session, const StartValues& start, Date
     case SessionState::Recording:
     case SessionState::EndAsked:
         if (uptime - session.lastTickUptime > GapSeconds) {
-            EndSessionAt(session, start, session.lastTick, SessionState::Asleep);
+            EndSessionAt(session, start, session.lastTick, SessionState::Asleep,
+                         SessionEnd::Standstill);
             BeginSessionAt(session, start, now, uptime);
         }
         break;
@@ -243,7 +244,7 @@ void OnSuspend(RecordingSession& session, const StartValues& start) {
     const std::int64_t uptime = MonotonicSeconds();
     const DateValue end =
         uptime - session.lastTickUptime > GapSeconds ? session.lastTick : CurrentDate();
-    EndSessionAt(session, start, end, SessionState::Asleep);
+    EndSessionAt(session, start, end, SessionState::Asleep, SessionEnd::Sleep);
     session.asleepSinceUptime = uptime;
 }
 
@@ -262,7 +263,8 @@ void OnEndAsked(RecordingSession& session, const StartValues& start, Recorder& r
     const std::int64_t uptime = MonotonicSeconds();
     const DateValue now = CurrentDate();
     if (SessionOpen(session) && uptime - session.lastTickUptime > GapSeconds) {
-        EndSessionAt(session, start, session.lastTick, SessionState::Asleep);
+        EndSessionAt(session, start, session.lastTick, SessionState::Asleep,
+                     SessionEnd::Standstill);
         BeginSessionAt(session, start, now, uptime);
     }
     RetryEndedSessions(session, start.DataFolder);
@@ -276,11 +278,11 @@ void OnEndCancelled(RecordingSession& session) {
         session.state = SessionState::Recording;
 }
 
-void AppendSession(RecordingSession& session, const StartValues& start) {
+void AppendSession(RecordingSession& session, const StartValues& start, SessionEnd end) {
     if (!start.recordingMode || RunIsOver(session))
         return;
     if (SessionOpen(session)) {
-        EndSessionAt(session, start, CurrentDate(), SessionState::Ended);
+        EndSessionAt(session, start, CurrentDate(), SessionState::Ended, end);
         return;
     }
     session.state = SessionState::Ended;
@@ -288,12 +290,13 @@ void AppendSession(RecordingSession& session, const StartValues& start) {
     StoreSessions(session, start.DataFolder, InvalidDate);
 }
 
-void EndRecording(RecordingSession& session, const StartValues& start, Recorder& recorder) {
+void EndRecording(RecordingSession& session, const StartValues& start, Recorder& recorder,
+                  SessionEnd end) {
     if (!start.recordingMode || RunIsOver(session))
         return;
     if (session.waitsForClaim)
         TryTakeClaim(session, start, recorder, CurrentDate());
-    AppendSession(session, start);
+    AppendSession(session, start, end);
     if (session.waitsForClaim)
         return;
     // Nothing is counted any more: another recorder may start once no session

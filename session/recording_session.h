@@ -146,17 +146,20 @@ void OnEndAsked(RecordingSession& session, const StartValues& start, Recorder& r
 // Another program refused the end: the open session goes on.
 void OnEndCancelled(RecordingSession& session);
 
-// Recording mode: ends the open session now, if one is open, and brings it,
-// after every session that ended before it, into History.dat. A session is
-// appended at most once, however often its end comes; an append that wrote
-// nothing is tried again by the next call, with the session's own switch-off.
-// Until its record is known to be on disk the session stays in Session.dat.
-void AppendSession(RecordingSession& session, const StartValues& start);
+// Recording mode: ends the open session now, in the way given, if one is open,
+// and brings it, after every session that ended before it, into History.dat.
+// A session is appended at most once, however often its end comes; an append
+// that wrote nothing is tried again by the next call, with the session's own
+// switch-off. Until its record is known to be on disk the session stays in
+// Session.dat.
+void AppendSession(RecordingSession& session, const StartValues& start, SessionEnd end);
 
-// The run's end, inside the shutdown sequence: a run that waits for the claim
+// The run's end, inside the shutdown sequence, in the way given (a close, the
+// end of the Windows session): a run that waits for the claim
 // tries it once more, then the open session is appended (see AppendSession),
 // and once no session waits for History.dat the claim is given up. A run that
 // still waits for the claim writes nothing: its minutes and sessions are lost.
-void EndRecording(RecordingSession& session, const StartValues& start, Recorder& recorder);
+void EndRecording(RecordingSession& session, const StartValues& start, Recorder& recorder,
+                  SessionEnd end);
 
 } // namespace lumidor

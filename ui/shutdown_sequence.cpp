@@ -23,9 +23,23 @@ std::optional<std::int32_t> LimitFieldValue(int field) {
     return platform::ControlState(field);
 }
 
+// How a session ends with the Windows session: an installer's or update's
+// request to close ends the program, not Windows.
+SessionEnd SessionEndOf(platform::SessionEndKind kind) {
+    switch (kind) {
+    case platform::SessionEndKind::LogOff:
+        return SessionEnd::LogOff;
+    case platform::SessionEndKind::CloseApp:
+        return SessionEnd::Closed;
+    case platform::SessionEndKind::ShutDown:
+        break;
+    }
+    return SessionEnd::ShutDown;
+}
+
 } // namespace
 
-void RunShutdownSequence(App& app) {
+void RunShutdownSequence(App& app, SessionEnd end) {
     app.phase.shutdownRan = true;
     // No minute may be counted once the end has begun.
     platform::StopTimer(app.phase.timer);
@@ -55,12 +69,12 @@ void RunShutdownSequence(App& app) {
     // The last step of a viewing copy's end.
     if (!app.start.recordingMode && limits.changed.Any() && saveFailure)
         TellUnsavedLimits(app.notices, app.start.DataFolder, *saveFailure);
-    EndRecording(app.session, app.start, app.recorder);
+    EndRecording(app.session, app.start, app.recorder, end);
 }
 
 void EndWithWindowsSession(App& app, platform::SessionEndKind kind) {
     if (!app.phase.shutdownRan)
-        RunShutdownSequence(app);
+        RunShutdownSequence(app, SessionEndOf(kind));
     if (kind == platform::SessionEndKind::CloseApp)
         platform::EndEventLoop();
 }

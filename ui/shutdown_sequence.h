@@ -2,6 +2,7 @@
 // ends its session.
 #pragma once
 
+#include "core/session_end.h"
 #include "ui/app.h"
 
 namespace lumidor {
@@ -12,7 +13,8 @@ namespace lumidor {
 // the second run repeats every step, but a session is appended only once. A limit field that does
 // not exist leaves its folder unpruned and the settings file as it is. A viewing copy whose limits
 // changed in this run says once when they could not be saved.
-void RunShutdownSequence(App& app);
+// `end` tells how the open session ended: closed, or with the Windows session.
+void RunShutdownSequence(App& app, SessionEnd end);
 
 // The Windows session ends: the shutdown sequence, unless it ran already. When
 // an installer or update asks running programs to close (Windows' Restart

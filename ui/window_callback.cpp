@@ -21,7 +21,7 @@ SystemAnswer HandleSystemEvent(App& app, const platform::SystemEvent& event) {
         // start has finished, that event ends the run at once, and the end
         // steps shut it down.
         if (app.phase.started)
-            RunShutdownSequence(app);
+            RunShutdownSequence(app, SessionEnd::Closed);
         return SystemAnswer::AsUsual;
     case SystemEventType::EndOfSessionAsked:
         // No failure notice may hold up the end of the Windows session.

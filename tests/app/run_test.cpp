@@ -195,9 +195,9 @@ void WriteTenWeeksAndSixYears(const fs::path& data) {
 
 // The shutdown's steps as the platform saw them: no minute is counted once it
 // has begun, the icon goes before the files are touched, the settings are saved
-// after the pruning and before the session is appended; the running session
-// goes only once the history's record is on disk, and the claim of the data
-// folder last.
+// after the pruning and before the session is appended, after the note of
+// how it ended; the running session goes only once the history's record is on
+// disk, and the claim of the data folder last.
 TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
     struct ModeCase {
         std::string_view name;
@@ -216,8 +216,8 @@ TEST_F(Run, TheShutdownRunsItsStepsInOrder) {
     const ModeCase cases[] = {
         {"recording mode", "\"Lumidor.exe\" /autorun",
          join({"stop timer", "remove icon"}, deletions,
-              {"replace Settings.ini", "write History.dat", "flush History.dat",
-               "delete Session.dat", "release claim"})},
+              {"replace Settings.ini", "replace SessionEnds.dat", "write History.dat",
+               "flush History.dat", "delete Session.dat", "release claim"})},
         {"viewing mode", "\"Lumidor.exe\"",
          join({"stop timer"}, deletions, {"replace Settings.ini"})},
     };

@@ -378,13 +378,13 @@ TEST_F(History, ARecordingSessionAppendsOneRecordWhenItEnds) {
     session.current.switchOn = Session(2).switchOn;
     testing::SetNow(Session(2).switchOff);
 
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
     EXPECT_EQ(session.current.switchOff, Session(2).switchOff);
 
     // A cancelled end of the Windows session, then the close: still one record.
     testing::AdvanceClock(600);
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
 
     // The next start shows it.
@@ -414,19 +414,19 @@ TEST_F(History, AnAppendedSessionNeverEndsBeforeItBegan) {
         session = RecordingSession{};
         session.current = {Monday, InvalidDate};
         testing::SetNow(Monday + c.clockAtTheEnd);
-        AppendSession(session, start);
+        AppendSession(session, start, SessionEnd::Closed);
         EXPECT_EQ(FileBytes(), Encode({{Monday, Monday + c.storedLength}}));
     }
 }
 
 TEST_F(History, TheFirstAppendCreatesTheFileAndViewingModeAppendsNothing) {
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     EXPECT_FALSE(fs::exists(historyFile));
 
     start.recordingMode = true;
     session.current.switchOn = Monday;
     testing::SetNow(Monday + 60);
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     EXPECT_EQ(FileBytes(), Encode({{Monday, Monday + 60}}));
 }
 
@@ -438,7 +438,7 @@ TEST_F(History, AnAppendAfterADamagedTailKeepsTheRecordsAligned) {
     session.current = {Session(2).switchOn, InvalidDate};
     testing::SetNow(Session(2).switchOff);
 
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 3)));
 }
 
@@ -451,22 +451,22 @@ TEST_F(History, AFailedAppendIsTriedAgainByTheNextShutdown) {
 
     // Another process writes the file: it cannot be opened.
     ASSERT_TRUE(headless::HoldFile(historyFile, true));
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     headless::ReleaseHeldFiles();
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 1)));
 
     // The disk fills after 3 bytes: a piece is left behind...
     testing::AdvanceClock(60);
     headless::SetWriteBudget(3);
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     headless::SetWriteBudget(-1);
     EXPECT_EQ(FileBytes().size(), 8u + 3u);
 
     // ...and the next shutdown writes the whole record over it.
     testing::AdvanceClock(60);
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 2)));
-    AppendSession(session, start);
+    AppendSession(session, start, SessionEnd::Closed);
     EXPECT_EQ(FileBytes(), Encode(Sessions(0, 2)));
 }
 

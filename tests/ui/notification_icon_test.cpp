@@ -88,7 +88,7 @@ TEST_F(NotificationIcon, IsWantedFromTheStartUntilTheShutdown) {
          true, false},
         {"the shutdown ends the retries, and no icon comes after it", true, false,
          [](App& app) {
-             RunShutdownSequence(app);
+             RunShutdownSequence(app, SessionEnd::Closed);
              headless::SetNotificationAreaReady(true);
              Tick();
              headless::RecreateTaskbar();

@@ -39,12 +39,12 @@ class WindowCallback : public testing::UiFixture {
 TEST_F(WindowCallback, ShutdownStopsTheTimerAndRemovesTheIcon) {
     StartWithTimer(true);
     ASSERT_TRUE(headless::NotificationIconPresent());
-    RunShutdownSequence(app);
+    RunShutdownSequence(app, SessionEnd::Closed);
     EXPECT_FALSE(headless::TimerRunning());
     EXPECT_EQ(app.phase.timer, 0u);
     EXPECT_FALSE(headless::NotificationIconPresent());
     // A second run, a close after the end of the Windows session, does no harm.
-    RunShutdownSequence(app);
+    RunShutdownSequence(app, SessionEnd::Closed);
     EXPECT_TRUE(headless::MainWindowExists());
 }
 
