@@ -335,5 +335,84 @@ TEST(HardEnd, AKilledRecorderComesBackAndASecondRecorderOfTheFolderEndsAtOnce) {
         << "more minutes than minutes went by";
 }
 
+// Recorders ended in every way Windows and the user end them, one after the
+// other on one data folder: a viewing copy's history list then tells of each
+// how long it ran and how it ended.
+TEST(HardEnd, AViewingCopyTellsHowEachSessionEndedAndHowLongItRan) {
+    testing::TempFolder temp;
+    const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
+    const fs::path data = temp / L"Lumidor" / L"Data";
+    const auto startRecorder = [&] {
+        testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
+        HWND window = testing::WaitForMainWindow(process);
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(testing::WaitUntil([&] { return RunningSessionIn(data).has_value(); }));
+        return std::pair{std::move(process), window};
+    };
+    const auto endWindowsSession = [](HWND window, LPARAM kind) {
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, kind, SMTO_NORMAL,
+                                        testing::StateDeadline, &answer));
+        EXPECT_TRUE(SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, kind, SMTO_NORMAL,
+                                        testing::StateDeadline, nullptr));
+    };
+    const auto closeAndWait = [](testing::StartedProcess& process, HWND window) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(testing::WaitForExit(process), std::optional<DWORD>(0));
+    };
+    {
+        // Closed by the user: the close button and the question's Yes.
+        auto [process, window] = startRecorder();
+        PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        HWND question = testing::WaitForDialogOf(process.info.dwProcessId, L"Lumidor");
+        ASSERT_NE(question, nullptr);
+        PostMessageW(GetDlgItem(question, IDYES), BM_CLICK, 0, 0);
+        EXPECT_EQ(testing::WaitForExit(process), std::optional<DWORD>(0));
+    }
+    for (const LPARAM kind : {LPARAM{0}, LPARAM(ENDSESSION_LOGOFF)}) {
+        // Windows ends its session, then the process; here a close ends it.
+        auto [process, window] = startRecorder();
+        endWindowsSession(window, kind);
+        closeAndWait(process, window);
+    }
+    {
+        // The computer goes to sleep; the close finds no session open.
+        auto [process, window] = startRecorder();
+        EXPECT_TRUE(SendMessageTimeoutW(window, WM_POWERBROADCAST, PBT_APMSUSPEND, 0, SMTO_NORMAL,
+                                        testing::StateDeadline, nullptr));
+        closeAndWait(process, window);
+    }
+    {
+        // Killed; the next recorder brings its session back, and is closed.
+        auto [killed, window] = startRecorder();
+        ASSERT_TRUE(TerminateProcess(killed.info.hProcess, 1));
+        EXPECT_EQ(testing::WaitForExit(killed), std::optional<DWORD>(1));
+        auto [next, nextWindow] = startRecorder();
+        closeAndWait(next, nextWindow);
+    }
+
+    const std::vector<HistoryRecord> history = testing::ReadHistoryFile(data / L"History.dat");
+    ASSERT_EQ(history.size(), 6u);
+    testing::StartedProcess viewer = testing::StartProgram(program, L"", temp.path());
+    HWND window = testing::WaitForMainWindow(viewer);
+    ASSERT_NE(window, nullptr);
+    HWND list = testing::ChildWithId(window, control::HistoryList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(ItemCountOf(list), 6);
+    const std::wstring ends[] = {L"Programm beendet", L"Heruntergefahren",   L"Abgemeldet",
+                                 L"Energiesparmodus", L"Unerwartet beendet", L"Programm beendet"};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        const HistoryRecord& session = history[static_cast<std::size_t>(row)];
+        EXPECT_EQ(CellTextOf(viewer, list, row, 0), LabelOf(session.switchOn));
+        EXPECT_EQ(CellTextOf(viewer, list, row, 1), LabelOf(session.switchOff));
+        // Each ran for less than a minute.
+        EXPECT_EQ(CellTextOf(viewer, list, row, 2), L"0:00");
+        EXPECT_EQ(CellTextOf(viewer, list, row, 3), ends[row]);
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(testing::WaitForExit(viewer), std::optional<DWORD>(0));
+}
+
 } // namespace
 } // namespace lumidor
