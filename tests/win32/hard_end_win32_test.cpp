@@ -342,11 +342,19 @@ TEST(HardEnd, AViewingCopyTellsHowEachSessionEndedAndHowLongItRan) {
     testing::TempFolder temp;
     const fs::path program = testing::InstallLumidorIn(temp / L"Lumidor");
     const fs::path data = temp / L"Lumidor" / L"Data";
+    // Each recorder starts in a second of its own, as sessions do: a session
+    // is known by its switch-on. Its start has finished once the list shows
+    // its running row.
+    DateValue lastSwitchOn = InvalidDate;
     const auto startRecorder = [&] {
+        EXPECT_TRUE(testing::WaitUntil([&] { return CurrentDate() > lastSwitchOn; }));
         testing::StartedProcess process = testing::StartProgram(program, L"/autorun", temp.path());
         HWND window = testing::WaitForMainWindow(process);
         EXPECT_NE(window, nullptr);
+        HWND list = testing::ChildWithId(window, control::HistoryList);
         EXPECT_TRUE(testing::WaitUntil([&] { return RunningSessionIn(data).has_value(); }));
+        EXPECT_TRUE(testing::WaitUntil([&] { return ItemCountOf(list) > 0; }));
+        lastSwitchOn = RunningSessionIn(data).value_or(HistoryRecord{}).switchOn;
         return std::pair{std::move(process), window};
     };
     const auto endWindowsSession = [](HWND window, LPARAM kind) {
@@ -387,12 +395,21 @@ TEST(HardEnd, AViewingCopyTellsHowEachSessionEndedAndHowLongItRan) {
         auto [killed, window] = startRecorder();
         ASSERT_TRUE(TerminateProcess(killed.info.hProcess, 1));
         EXPECT_EQ(testing::WaitForExit(killed), std::optional<DWORD>(1));
+        // As at the next logon: the system has closed the killed one's lock.
+        EXPECT_TRUE(testing::WaitUntil([&] {
+            HANDLE lock = CreateFileW((data / L"Recorder.lock").c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (lock == INVALID_HANDLE_VALUE)
+                return false;
+            CloseHandle(lock);
+            return true;
+        }));
         auto [next, nextWindow] = startRecorder();
         closeAndWait(next, nextWindow);
     }
 
     const std::vector<HistoryRecord> history = testing::ReadHistoryFile(data / L"History.dat");
-    ASSERT_EQ(history.size(), 6u);
+    ASSERT_EQ(history.size(), 6u) << ::testing::PrintToString(history);
     testing::StartedProcess viewer = testing::StartProgram(program, L"", temp.path());
     HWND window = testing::WaitForMainWindow(viewer);
     ASSERT_NE(window, nullptr);
