@@ -11,8 +11,8 @@
 namespace lumidor {
 namespace {
 
-// The index of the newest session read from Session.dat whose switch-on ends
-// History.dat, -1 for none; nothing when the file exists but could not be read
+// The index of the newest session read from Session.dat that ends History.dat,
+// -1 for none; nothing when the file exists but could not be read
 // to its end.
 std::optional<int> LastOneInHistory(const std::filesystem::path& file,
                                     const std::vector<EndedSession>& ended) {
@@ -25,7 +25,11 @@ std::optional<int> LastOneInHistory(const std::filesystem::path& file,
         return -1;
     for (int at = static_cast<int>(ended.size()) - 1; at >= 0; --at) {
         const EndedSession& session = ended[static_cast<std::size_t>(at)];
-        if (session.fromSessionFile && session.record.switchOn == tail->newest.back().switchOn)
+        // Its own append ended it no earlier than its last counted minute; a
+        // session that began in the same second and ended before is another.
+        const HistoryRecord& last = tail->newest.back();
+        if (session.fromSessionFile && session.record.switchOn == last.switchOn &&
+            session.record.switchOff <= last.switchOff)
             return at;
     }
     return -1;

@@ -32,8 +32,9 @@ struct EndedSession {
 // note of how it ended in SessionEnds.dat: an end between the two files leaves
 // the right note for the session that the next start brings in, or an empty
 // cell, never a wrong one. When the last
-// record of History.dat has the switch-on of one read from Session.dat, that
-// one and every one before it are in the file already (an end came between an
+// record of History.dat has the switch-on of one read from Session.dat, and a
+// switch-off no earlier than it, that one and every one before it are in the
+// file already (an end came between an
 // append and the rewrite of Session.dat); the ones after it are appended in
 // order until an append fails. The sessions known to be on disk leave the list. Nothing
 // changes while History.dat exists but cannot be read to its end. True when no

@@ -134,6 +134,9 @@ enum class HistoryState {
     Missing,
     EndsWithTheSession,
     EndsWithTheLaterSession,
+    // A session that began and ended (a sleep) within the second the running
+    // session began in (a resume): the same switch-on, an earlier switch-off.
+    EndsWithASessionOfTheSameSecond,
     HeldByAWriter,
     HeldByAReader,
     DiskFull
@@ -188,6 +191,11 @@ const EndedSessionCase EndedSessions[] = {
      HistoryState::EndsWithTheSession,
      {},
      false},
+    {"switch-on of a session of the same second that ends the history",
+     Bytes(Ended),
+     HistoryState::EndsWithASessionOfTheSameSecond,
+     {Ended},
+     false},
     {"no History.dat", Bytes(Ended), HistoryState::Missing, {Ended}, false},
     {"History.dat written by another program", Bytes(Ended), HistoryState::HeldByAWriter, {}, true},
     {"History.dat read by another program", Bytes(Ended), HistoryState::HeldByAReader, {}, true},
@@ -231,6 +239,8 @@ std::vector<HistoryRecord> HistoryBefore(HistoryState state) {
         return {Earlier[0], Earlier[1], {Ended.switchOn, Ended.switchOff + 45}};
     case HistoryState::EndsWithTheLaterSession:
         return {Earlier[0], Earlier[1], Ended, {EndedLater.switchOn, EndedLater.switchOff + 45}};
+    case HistoryState::EndsWithASessionOfTheSameSecond:
+        return {Earlier[0], Earlier[1], {Ended.switchOn, Ended.switchOn}};
     default:
         return {Earlier[0], Earlier[1]};
     }
